@@ -1,9 +1,9 @@
 #include "platform/mfc/Array.h"
 
-IMPLEMENT_SERIAL(CObArray, CObject, 0)
-IMPLEMENT_SERIAL(CStringArray, CObject, 0)
+IMPLEMENT_DYNCREATE(CObArray, CObject)
+IMPLEMENT_DYNCREATE(CStringArray, CObject)
 IMPLEMENT_DYNAMIC(CPtrArray, CObject)
-IMPLEMENT_SERIAL(CDWordArray, CObject, 0)
+IMPLEMENT_DYNCREATE(CDWordArray, CObject)
 
 void CObArray::Serialize(CArchive& ar)
 {

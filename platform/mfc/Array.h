@@ -192,15 +192,19 @@ protected:
     int m_nGrowBy = 0;
 };
 
+// The collections are stored by their owners through Serialize. They are
+// not loadable by class name from an archive: a collection created that way
+// would have no owner to free what it holds.
+
 // Stores its objects in the object form; never deletes them.
 class CObArray : public CArray<CObject*, CObject*> {
-    DECLARE_SERIAL(CObArray)
+    DECLARE_DYNCREATE(CObArray)
 public:
     void Serialize(CArchive& ar) override;
 };
 
 class CStringArray : public CArray<CString, LPCSTR> {
-    DECLARE_SERIAL(CStringArray)
+    DECLARE_DYNCREATE(CStringArray)
 };
 
 class CPtrArray : public CArray<void*, void*> {
@@ -208,5 +212,5 @@ class CPtrArray : public CArray<void*, void*> {
 };
 
 class CDWordArray : public CArray<DWORD, DWORD> {
-    DECLARE_SERIAL(CDWordArray)
+    DECLARE_DYNCREATE(CDWordArray)
 };
