@@ -1,5 +1,6 @@
 #include "datacore/model/QoStdData.h"
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_SERIAL(CQoStdData, CObject, VERSIONABLE_SCHEMA | 0)
@@ -221,16 +222,25 @@ void CQoStdDataList::Serialize(CArchive& ar)
     unsigned count;
     ar >> reserved >> count;
     // The entries are replaced, not deleted: owners empty the list first.
-    // Items are added as they are read, so a short archive leaves the list
-    // holding exactly the items read so far.
+    // The list grows with the items actually read (doubling, so that a corrupt
+    // count reserves no memory the archive does not back); after an error it
+    // holds exactly the items read so far.
     RemoveAll();
-    for (unsigned i = 0; i < count; ++i) {
-        BOOL created = FALSE;
-        auto* item = static_cast<CQoStdData*>(ar.ReadObject(RUNTIME_CLASS(CQoStdData), &created));
-        // A back-reference to an item read before becomes a copy of it, so
-        // that the list never holds one item twice (and never deletes it twice).
-        if (item && !created)
-            item = item->Duplicate();
-        Add(item);
+    unsigned done = 0;
+    try {
+        for (; done < count; ++done) {
+            if (done == static_cast<unsigned>(GetSize()))
+                SetSize(static_cast<int>(std::min(count, std::max(1024u, 2 * done))));
+            BOOL created = FALSE;
+            auto* item = static_cast<CQoStdData*>(ar.ReadObject(RUNTIME_CLASS(CQoStdData), &created));
+            // A back-reference to an item read before becomes a copy of it, so
+            // that the list never holds one item twice (and never deletes it twice).
+            if (item && !created)
+                item = item->Duplicate();
+            m_pData[done] = item;
+        }
+    } catch (...) {
+        SetSize(static_cast<int>(done));
+        throw;
     }
 }

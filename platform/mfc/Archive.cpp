@@ -18,6 +18,47 @@ constexpr DWORD kBigClassTag = 0x80000000u;
 constexpr UINT kMinBufSize = 128;
 } // namespace
 
+size_t vq::PointerIndexMap::slotOf(const void* key) const
+{
+    // Fibonacci hashing of the address; the low bits of heap pointers are poor.
+    uint64_t h = reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 20) & (m_slots.size() - 1);
+}
+
+DWORD vq::PointerIndexMap::find(const void* key) const
+{
+    if (m_slots.empty())
+        return 0;
+    for (size_t i = slotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
+        if (m_slots[i].key == key)
+            return m_slots[i].index;
+        if (!m_slots[i].key)
+            return 0;
+    }
+}
+
+void vq::PointerIndexMap::insert(const void* key, DWORD index)
+{
+    if ((m_count + 1) * 2 > m_slots.size())
+        grow();
+    size_t i = slotOf(key);
+    while (m_slots[i].key)
+        i = (i + 1) & (m_slots.size() - 1);
+    m_slots[i] = {key, index};
+    ++m_count;
+}
+
+void vq::PointerIndexMap::grow()
+{
+    std::vector<Slot> old;
+    old.swap(m_slots);
+    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{nullptr, 0});
+    m_count = 0;
+    for (const Slot& s : old)
+        if (s.key)
+            insert(s.key, s.index);
+}
+
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf) : m_pFile(pFile), m_nMode(nMode)
 {
     m_nBufSize = std::max<UINT>(kMinBufSize, nBufSize > 0 ? static_cast<UINT>(nBufSize) : 0);
@@ -223,8 +264,8 @@ DWORD CArchive::ReadCount()
 void CArchive::MapObject(const CObject* pOb)
 {
     if (IsStoring()) {
-        if (pOb && m_storeMap.emplace(pOb, m_nMapCount).second)
-            ++m_nMapCount;
+        if (pOb && !m_storeMap.find(pOb))
+            m_storeMap.insert(pOb, m_nMapCount++);
     } else {
         m_loadArray.push_back({nullptr, 0, const_cast<CObject*>(pOb)});
     }
@@ -235,9 +276,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     CheckStoring();
     if (pClassRef->m_wSchema == 0xFFFF)
         AfxThrowNotSupportedException(); // the class is not serializable
-    auto it = m_storeMap.find(pClassRef);
-    if (it != m_storeMap.end()) {
-        DWORD index = it->second;
+    if (DWORD index = m_storeMap.find(pClassRef)) {
         if (index < kBigObjectTag)
             *this << static_cast<WORD>(kClassTag | index);
         else
@@ -246,7 +285,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     }
     *this << kNewClassTag;
     pClassRef->Store(*this);
-    m_storeMap.emplace(pClassRef, m_nMapCount++);
+    m_storeMap.insert(pClassRef, m_nMapCount++);
 }
 
 void CArchive::WriteObject(const CObject* pOb)
@@ -256,9 +295,7 @@ void CArchive::WriteObject(const CObject* pOb)
         *this << kNullTag;
         return;
     }
-    auto it = m_storeMap.find(pOb);
-    if (it != m_storeMap.end()) {
-        DWORD index = it->second;
+    if (DWORD index = m_storeMap.find(pOb)) {
         if (index < kBigObjectTag)
             *this << static_cast<WORD>(index);
         else
@@ -267,7 +304,7 @@ void CArchive::WriteObject(const CObject* pOb)
     }
     WriteClass(pOb->GetRuntimeClass());
     // The object takes its index before its members, as readers number it.
-    m_storeMap.emplace(pOb, m_nMapCount++);
+    m_storeMap.insert(pOb, m_nMapCount++);
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
 

@@ -3,13 +3,34 @@
 // byte the layout the original framework writes (see Archive.cpp for the tags).
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/mfc/Exception.h"
 #include "platform/mfc/File.h"
 
 class CDocument;
+
+namespace vq {
+// Open-addressing map from a stored class or object to its archive index:
+// one flat table, no allocation per entry (archives of a million objects).
+class PointerIndexMap {
+public:
+    // The index of key, or 0 when it has none.
+    DWORD find(const void* key) const;
+    // Gives key the index; key must not be in the map yet.
+    void insert(const void* key, DWORD index);
+
+private:
+    struct Slot {
+        const void* key;
+        DWORD index;
+    };
+    size_t slotOf(const void* key) const;
+    void grow();
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+} // namespace vq
 
 class CArchive {
 public:
@@ -128,7 +149,7 @@ private:
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     int m_nDepth = 0;
     DWORD m_nMapCount = 1;                                 // storing: the next index
-    std::unordered_map<const void*, DWORD> m_storeMap;     // storing: class or object to index
+    vq::PointerIndexMap m_storeMap;                        // storing: class or object to index
     std::vector<LoadEntry> m_loadArray;                    // loading: index to class or object
     std::unique_ptr<BYTE[]> m_ownBuffer;
     BYTE* m_lpBufStart;
