@@ -1,5 +1,6 @@
 #include "platform/mfc/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -251,9 +252,10 @@ void CMemFile::GrowFile(DWORD dwNewLen)
         return;
     if (m_nGrowBytes == 0)
         AfxThrowMemoryException();
-    size_t newSize = m_nBufferSize;
-    while (newSize < dwNewLen)
-        newSize += m_nGrowBytes;
+    // Whole steps of nGrowBytes, and at least double the buffer, so that
+    // writing a large file in small pieces stays linear.
+    size_t newSize = (static_cast<size_t>(dwNewLen) + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
+    newSize = std::min<size_t>(std::max<size_t>(newSize, 2 * static_cast<size_t>(m_nBufferSize)), 0xFFFFFFFFu);
     BYTE* p = m_lpBuffer ? Realloc(m_lpBuffer, newSize) : Alloc(newSize);
     if (!p)
         AfxThrowMemoryException();
