@@ -1,0 +1,117 @@
+#pragma once
+// CQoTableData: the base of every frequency function. It presents the function
+// as a set of two-dimensional tables (the twelve operations of the table
+// interface), keeps an undo stack of value changes and a parameter list, and
+// knows the viewer frame that shows it.
+#include <functional>
+#include <vector>
+
+#include "datacore/model/MElement.h"
+#include "platform/win32/Rect.h"
+
+class CFrameWnd;
+class CQoSubsystemTable;
+
+// One undone-able value change: the three indexes given to ChangeDataValue
+// and the value the cell held before.
+struct tagQOUNDODATA {
+    unsigned i;
+    unsigned j;
+    unsigned k;
+    double value;
+};
+
+namespace vq {
+// The table-data type codes that each class's constructor sets.
+enum TableDataType : int {
+    baseTableData = 0,
+    matrixTableData = 1,
+    scalarTableData = 3,
+    vectorTableData = 4,
+    clfTableData = 5,
+};
+} // namespace vq
+
+class CQoTableData : public CMElement, public IQoStdDataAccessor {
+    DECLARE_SERIAL(CQoTableData)
+public:
+    explicit CQoTableData(CString name = CString(), CMElement* pParent = nullptr, int nID = -1);
+    // Closes the viewer frame first, then frees the undo records and parameters.
+    ~CQoTableData() override;
+
+    CQoStdDataList* GetQoStdDataList() override { return &m_params; }
+    const CQoStdDataList* GetQoStdDataList() const override { return &m_params; }
+
+    int GetTableDataType() const { return m_nTableDataType; }
+    void SetTableDataType(int nType) { m_nTableDataType = nType; }
+    BOOL CanChangeValues() const { return m_bCanChangeValues; }
+    // The exported setter of the flag, under its historical name; it has no effect.
+    void CanChangeCalues(BOOL) {}
+    CFrameWnd* GetThisFrameWnd() const { return m_pThisFrameWnd; }
+    void SetThisFrameWnd(CFrameWnd* pFrame) { m_pThisFrameWnd = pFrame; }
+
+    // Undoes the newest change without recording it; its i, or 0xFFFFFFFF
+    // when there is nothing to undo.
+    UINT UndoData();
+    int GetUndoBufferSize() const { return m_undo.GetSize(); }
+    // The record at index (oldest first), or NULL outside the stack.
+    tagQOUNDODATA* GetUndoData(int index) const;
+
+    // The table interface. Row 0 and column 0 of every table are headers.
+    virtual COLORREF GetTableCellColor(UINT row, UINT col, UINT table) const;
+    virtual void GetSelection(UINT row, UINT col, UINT table, CQoSubsystemTable* out) const;
+    virtual void ChangeDataValue(UINT i, UINT j, UINT k, double value, BOOL bUndo);
+    virtual void CopyToClipboard(CArchive& ar, BOOL bHeader, UINT table, CRect* sel) const;
+    virtual void PasteFromClipboard(CArchive& ar, UINT table, CPoint* at);
+    virtual CString GetTableCellData(UINT row, UINT col, UINT table, UINT precision);
+    virtual UINT GetTableRowCount(UINT table) const;
+    virtual UINT GetTableColCount(UINT table) const;
+    virtual UINT GetTableFreqCount() const;
+    virtual CString GetFreqIndicator(UINT table);
+    virtual UINT GetTableIndexCount() const;
+    virtual CString GetTableIndexText(UINT table);
+
+    void Serialize(CArchive& ar) override;
+
+protected:
+    void AddDataToUndoBuffer(UINT i, UINT j, UINT k, double old);
+
+    // The value-change rule of every function: nothing happens when the cell
+    // already holds the value or either is not a number; otherwise the old
+    // value is recorded (when bUndo) and the new one stored. TRUE when stored.
+    BOOL ChangeCellValue(double& cell, UINT i, UINT j, UINT k, double value, BOOL bUndo);
+
+    // The cell text that the clipboard forms write (precision 0).
+    CString ClipboardCellText(UINT row, UINT col, UINT table) const;
+
+    // The paste algorithm of every table: reads the clipboard text, skips a
+    // header line and the leading frequency field of each line after one, and
+    // calls setCell with the 1-based data row and column of each number, from
+    // the start cell on, within the table's rows and columns.
+    void PasteTableText(CArchive& ar, UINT table, const CPoint* at,
+                        const std::function<void(UINT row, UINT col, double value)>& setCell);
+
+    CFrameWnd* m_pThisFrameWnd;         // not owned
+    int m_nTableDataType;               // set by each class's constructor, not stored
+    BOOL m_bCanChangeValues;            // stored
+    CQoPtrArray<tagQOUNDODATA> m_undo;  // oldest first; records owned
+    CQoStdDataList m_params;            // items owned
+};
+
+namespace vq {
+// Sends WM_CLOSE synchronously to a viewer frame. The window layer installs
+// the closer; without one, closing a frame does nothing.
+using FrameCloser = std::function<void(CFrameWnd*)>;
+// Installs the closer and returns the previous one.
+FrameCloser setFrameCloser(FrameCloser closer);
+void closeFrameWindow(CFrameWnd* pFrame);
+
+// A whole field (surrounding blanks aside) that is a decimal number in the C
+// locale: optional sign, digits with an optional point, optional exponent.
+// "inf", "nan", hex and names that begin like them are not numbers.
+bool readNumberStrict(const char* field, double& value);
+// atof in the C locale: the longest leading number, 0.0 when there is none.
+double atofC(const char* text);
+// Tab-separated fields, each cut to at most 255 bytes.
+std::vector<CString> splitTabFields(const CString& line);
+} // namespace vq
