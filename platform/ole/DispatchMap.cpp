@@ -1,0 +1,392 @@
+#include "platform/ole/DispatchMap.h"
+
+#include <array>
+#include <exception>
+
+#include "platform/ole/OleException.h"
+
+namespace {
+
+// Handlers take at most this many arguments (the value of a put included).
+constexpr UINT kMaxArgs = 40;
+
+struct FoundEntry {
+    const vq::DispatchMapEntry* entry = nullptr;
+    DISPID dispid = DISPID_UNKNOWN;
+};
+
+DISPID numberedId(int depth, int position) { return static_cast<DISPID>((depth << 16) | (position + 1)); }
+
+bool nameEquals(const OLECHAR* wide, const char* name)
+{
+    for (;; ++wide, ++name) {
+        OLECHAR a = *wide;
+        auto b = static_cast<unsigned char>(*name);
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<OLECHAR>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<unsigned char>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+        if (a == 0)
+            return true;
+    }
+}
+
+FoundEntry findByName(const vq::DispatchMap* map, const OLECHAR* name)
+{
+    for (int depth = 0; map; ++depth, map = map->baseMap ? map->baseMap() : nullptr) {
+        for (int i = 0; map->entries[i].name; ++i) {
+            const vq::DispatchMapEntry& e = map->entries[i];
+            if (e.kind != vq::DispatchKind::DefaultValue && nameEquals(name, e.name))
+                return {&e, e.dispid == DISPID_UNKNOWN ? numberedId(depth, i) : e.dispid};
+        }
+    }
+    return {};
+}
+
+FoundEntry findByNarrowName(const vq::DispatchMap* map, const char* name)
+{
+    for (int depth = 0; map; ++depth, map = map->baseMap ? map->baseMap() : nullptr) {
+        for (int i = 0; map->entries[i].name; ++i) {
+            const vq::DispatchMapEntry& e = map->entries[i];
+            if (e.kind != vq::DispatchKind::DefaultValue && vq::compareNoCaseAscii(e.name, name) == 0)
+                return {&e, e.dispid == DISPID_UNKNOWN ? numberedId(depth, i) : e.dispid};
+        }
+    }
+    return {};
+}
+
+const vq::DispatchMapEntry* findById(const vq::DispatchMap* top, DISPID dispid)
+{
+    // Numbered entries first: the position and depth are in the id itself.
+    if (dispid > 0) {
+        int depth = static_cast<int>(static_cast<uint32_t>(dispid) >> 16);
+        int position = static_cast<int>(dispid & 0xFFFF) - 1;
+        const vq::DispatchMap* map = top;
+        for (int d = 0; map && d < depth; ++d)
+            map = map->baseMap ? map->baseMap() : nullptr;
+        if (map && position >= 0) {
+            int i = 0;
+            while (i < position && map->entries[i].name)
+                ++i;
+            const vq::DispatchMapEntry& e = map->entries[i];
+            if (i == position && e.name && e.dispid == DISPID_UNKNOWN)
+                return &e;
+        }
+    }
+    for (const vq::DispatchMap* map = top; map; map = map->baseMap ? map->baseMap() : nullptr)
+        for (int i = 0; map->entries[i].name; ++i)
+            if (map->entries[i].dispid == dispid)
+                return &map->entries[i];
+    return nullptr;
+}
+
+void fillExcepInfo(EXCEPINFO* info, WORD wCode, const CString& description, const CString& source,
+                   const CString& helpFile, DWORD helpContext, SCODE scode)
+{
+    if (!info)
+        return;
+    *info = EXCEPINFO{};
+    info->wCode = wCode;
+    info->bstrDescription = description.IsEmpty() ? nullptr : vq::bstrFromUtf8(description.str());
+    info->bstrSource = source.IsEmpty() ? nullptr : vq::bstrFromUtf8(source.str());
+    info->bstrHelpFile = helpFile.IsEmpty() ? nullptr : vq::bstrFromUtf8(helpFile.str());
+    info->dwHelpContext = helpContext;
+    // One of wCode and scode says what happened.
+    info->scode = wCode ? scode : (scode ? scode : E_FAIL);
+}
+
+// The coerced arguments of one call; coerced copies are freed with it.
+class ArgFrame {
+public:
+    ~ArgFrame()
+    {
+        for (UINT i = 0; i < m_count; ++i)
+            if (m_owned[i])
+                VariantClear(&m_args[i]);
+    }
+    VARIANT* data() { return m_args.data(); }
+
+    // Adds argument i of the handler from the caller's VARIANT (or the missing form when src is NULL).
+    HRESULT add(const VARIANT* src, VARTYPE declared)
+    {
+        VARIANT& dst = m_args[m_count];
+        m_owned[m_count] = false;
+        ++m_count;
+        if (!src) {
+            dst.vt = VT_ERROR;
+            dst.scode = DISP_E_PARAMNOTFOUND;
+            return S_OK;
+        }
+        if (declared == VT_VARIANT || src->vt == declared) {
+            dst = *src; // borrowed from the caller
+            return S_OK;
+        }
+        if (declared & VT_BYREF)
+            return DISP_E_TYPEMISMATCH;
+        if (src->vt == VT_ERROR && src->scode == DISP_E_PARAMNOTFOUND)
+            return DISP_E_PARAMNOTOPTIONAL;
+        VariantInit(&dst);
+        HRESULT hr = VariantChangeType(&dst, src, 0, declared);
+        if (FAILED(hr))
+            return hr;
+        m_owned[m_count - 1] = true;
+        return S_OK;
+    }
+
+private:
+    std::array<VARIANT, kMaxArgs> m_args;
+    std::array<bool, kMaxArgs> m_owned;
+    UINT m_count = 0;
+};
+
+// Builds the handler's arguments: the declared parameters from the
+// positional arguments (rgvarg in reverse order after the named ones), then
+// for a put the value (rgvarg[0]) coerced to the property's type.
+HRESULT buildArgs(const vq::DispatchMapEntry& e, const DISPPARAMS& dp, bool put, ArgFrame& frame, UINT* puArgErr)
+{
+    const char* codes = e.params ? e.params : "";
+    UINT declared = static_cast<UINT>(std::char_traits<char>::length(codes));
+    UINT named = put ? 1 : 0;
+    if (dp.cArgs < named)
+        return DISP_E_BADPARAMCOUNT;
+    UINT given = dp.cArgs - named;
+    if (given > declared || declared + named > kMaxArgs)
+        return DISP_E_BADPARAMCOUNT;
+    for (UINT i = 0; i < declared; ++i) {
+        VARTYPE vt = vq::varTypeOfParamCode(static_cast<unsigned char>(codes[i]));
+        const VARIANT* src = nullptr;
+        UINT slot = dp.cArgs - 1 - i;
+        if (i < given)
+            src = &dp.rgvarg[slot];
+        else if (vt != VT_VARIANT)
+            return DISP_E_BADPARAMCOUNT;
+        HRESULT hr = frame.add(src, vt);
+        if (FAILED(hr)) {
+            if (puArgErr)
+                *puArgErr = slot;
+            return hr;
+        }
+    }
+    if (put) {
+        HRESULT hr = frame.add(&dp.rgvarg[0], e.vt == VT_EMPTY ? static_cast<VARTYPE>(VT_VARIANT) : e.vt);
+        if (FAILED(hr)) {
+            if (puArgErr)
+                *puArgErr = 0;
+            return hr;
+        }
+    }
+    return S_OK;
+}
+
+// The IDispatch of a command target. It lives as long as its owner and
+// counts references on the owner.
+class DispatchBridge final : public IDispatch, public vq::AutomationPart {
+public:
+    explicit DispatchBridge(CCmdTarget* owner) : m_owner(owner) {}
+    IDispatch* dispatch() override { return this; }
+    CCmdTarget* owner() const { return m_owner; }
+
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override
+    {
+        if (!ppvObject)
+            return E_POINTER;
+        return static_cast<HRESULT>(m_owner->InternalQueryInterface(&riid, ppvObject));
+    }
+    ULONG AddRef() override { return m_owner->ExternalAddRef(); }
+    ULONG Release() override { return m_owner->ExternalRelease(); }
+
+    HRESULT GetTypeInfoCount(UINT* pctinfo) override
+    {
+        if (!pctinfo)
+            return E_POINTER;
+        *pctinfo = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override
+    {
+        if (ppTInfo)
+            *ppTInfo = nullptr;
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override
+    {
+        if (!rgszNames || !rgDispId || cNames == 0)
+            return E_INVALIDARG;
+        for (UINT i = 0; i < cNames; ++i)
+            rgDispId[i] = DISPID_UNKNOWN;
+        if (riid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        // A dead server knows no names: its clients' calls by name do nothing.
+        if (!vq::isProcessRunning(m_owner->ownerProcessId()) || !rgszNames[0])
+            return DISP_E_UNKNOWNNAME;
+        FoundEntry found = findByName(m_owner->GetDispatchMap(), rgszNames[0]);
+        if (!found.entry)
+            return DISP_E_UNKNOWNNAME;
+        rgDispId[0] = found.dispid;
+        return cNames > 1 ? DISP_E_UNKNOWNNAME : S_OK; // parameter names are not known
+    }
+
+    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                   EXCEPINFO* pExcepInfo, UINT* puArgErr) override
+    {
+        if (!vq::isProcessRunning(m_owner->ownerProcessId()))
+            return RPC_S_SERVER_UNAVAILABLE;
+        if (riid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        const DISPPARAMS& dp = pDispParams ? *pDispParams : none;
+        if (dp.cArgs > 0 && !dp.rgvarg)
+            return E_INVALIDARG;
+        const vq::DispatchMap* map = m_owner->GetDispatchMap();
+        const vq::DispatchMapEntry* e = findById(map, dispIdMember);
+        if (e && e->kind == vq::DispatchKind::DefaultValue)
+            e = findByNarrowName(map, e->name).entry;
+        if (!e)
+            return DISP_E_MEMBERNOTFOUND;
+
+        bool put = (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+        if (put) {
+            if (e->kind == vq::DispatchKind::Method)
+                return DISP_E_MEMBERNOTFOUND;
+            if (dp.cNamedArgs != 1 || !dp.rgdispidNamedArgs || dp.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
+                return DISP_E_PARAMNOTOPTIONAL;
+        } else {
+            if (!(wFlags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)))
+                return DISP_E_MEMBERNOTFOUND;
+            if (dp.cNamedArgs != 0)
+                return DISP_E_NONAMEDARGS;
+        }
+        vq::DispatchHandler handler = put ? e->set : e->get;
+
+        ArgFrame frame;
+        if (handler) {
+            HRESULT hr = buildArgs(*e, dp, put, frame, puArgErr);
+            if (FAILED(hr))
+                return hr;
+        }
+        VARIANT result;
+        VariantInit(&result);
+        result.vt = put ? static_cast<VARTYPE>(VT_EMPTY) : e->vt;
+        HRESULT hr = S_OK;
+        vq::ProcessScope scope(m_owner->ownerProcessId());
+        try {
+            if (!handler) {
+                if (put)
+                    CCmdTarget::SetNotSupported();
+                CCmdTarget::GetNotSupported();
+            }
+            hr = handler(m_owner, frame.data(), &result);
+        } catch (COleDispatchException* ex) {
+            fillExcepInfo(pExcepInfo, ex->m_wCode, ex->m_strDescription, ex->m_strSource, ex->m_strHelpFile,
+                          ex->m_dwHelpContext, ex->m_scError);
+            ex->Delete();
+            return DISP_E_EXCEPTION;
+        } catch (CException* ex) {
+            char text[512] = "";
+            ex->GetErrorMessage(text, sizeof text);
+            fillExcepInfo(pExcepInfo, 0, CString(text), CString(), CString(), 0, COleException::Process(ex));
+            ex->Delete();
+            return DISP_E_EXCEPTION;
+        } catch (const std::exception& ex) {
+            fillExcepInfo(pExcepInfo, 0, CString(ex.what()), CString(), CString(), 0, E_UNEXPECTED);
+            return DISP_E_EXCEPTION;
+        }
+        if (FAILED(hr)) {
+            VariantClear(&result);
+            return hr;
+        }
+        if (put || e->vt == VT_EMPTY)
+            VariantClear(&result);
+        if (pVarResult)
+            *pVarResult = result;
+        else
+            VariantClear(&result);
+        return S_OK;
+    }
+
+private:
+    CCmdTarget* m_owner;
+};
+
+} // namespace
+
+HRESULT vq::storeDispatchResult(VARIANT& natural, VARIANT* result)
+{
+    if (!result) {
+        VariantClear(&natural);
+        return S_OK;
+    }
+    VARTYPE wanted = result->vt;
+    if (wanted == VT_VARIANT || wanted == VT_EMPTY || wanted == natural.vt) {
+        *result = natural;
+        if (wanted == VT_EMPTY)
+            VariantClear(result);
+        return S_OK;
+    }
+    VARIANT converted;
+    VariantInit(&converted);
+    HRESULT hr = VariantChangeType(&converted, &natural, 0, wanted);
+    VariantClear(&natural);
+    if (FAILED(hr))
+        return hr;
+    *result = converted;
+    return S_OK;
+}
+
+LPDISPATCH CCmdTarget::GetIDispatch(BOOL bAddRef)
+{
+    if (!m_bAutomationEnabled)
+        return nullptr;
+    if (!m_pAutomation)
+        m_pAutomation = std::make_unique<DispatchBridge>(this);
+    if (bAddRef)
+        ExternalAddRef();
+    return m_pAutomation->dispatch();
+}
+
+CCmdTarget* CCmdTarget::FromIDispatch(LPDISPATCH lpDispatch)
+{
+    auto* bridge = dynamic_cast<DispatchBridge*>(lpDispatch);
+    if (!bridge || bridge->owner()->ownerProcessId() != vq::currentProcessId())
+        return nullptr;
+    return bridge->owner();
+}
+
+IUnknown* CCmdTarget::interfacePartDispatch() { return GetIDispatch(FALSE); }
+
+DWORD CCmdTarget::InternalQueryInterface(const IID* iid, LPVOID* ppvObj)
+{
+    if (!ppvObj)
+        return static_cast<DWORD>(E_POINTER);
+    *ppvObj = nullptr;
+    if (!iid)
+        return static_cast<DWORD>(E_INVALIDARG);
+    IUnknown* found = nullptr;
+    if (m_bAutomationEnabled && (*iid == IID_IUnknown || *iid == IID_IDispatch)) {
+        found = GetIDispatch(FALSE);
+    } else {
+        for (const vq::InterfaceMap* map = GetInterfaceMap(); map && !found;
+             map = map->baseMap ? map->baseMap() : nullptr)
+            for (const vq::InterfaceMapEntry* e = map->entries; e->iid && !found; ++e)
+                if (*e->iid == *iid)
+                    found = e->part(this);
+    }
+    if (!found)
+        return static_cast<DWORD>(E_NOINTERFACE);
+    ExternalAddRef();
+    *ppvObj = found;
+    return S_OK;
+}
+
+void CCmdTarget::GetNotSupported()
+{
+    AfxThrowOleDispatchException(vq::kGetNotSupportedCode, "This property cannot be read.");
+}
+
+void CCmdTarget::SetNotSupported()
+{
+    AfxThrowOleDispatchException(vq::kSetNotSupportedCode, "This property cannot be set.");
+}

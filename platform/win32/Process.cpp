@@ -1,0 +1,244 @@
+#include "platform/win32/Process.h"
+
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct ProcessEntry {
+    std::string imageName;
+    bool running = true;
+    DWORD exitCode = STILL_ACTIVE;
+    std::function<void()> onTerminate;
+};
+
+struct WindowEntry {
+    uintptr_t id;
+    DWORD processId;
+    std::string caption;
+    std::string className;
+};
+
+// Handles are small heap objects naming a process id, so that a stale handle
+// can be told from a live one.
+struct ProcessHandle {
+    DWORD processId;
+};
+
+struct Table {
+    std::map<DWORD, ProcessEntry> processes;
+    std::vector<WindowEntry> windows; // in creation order; FindWindowA takes the first match
+    std::vector<std::unique_ptr<ProcessHandle>> handles;
+    DWORD nextProcessId = 4000;
+    uintptr_t nextWindowId = 0x10010;
+};
+
+Table& table()
+{
+    static Table t;
+    return t;
+}
+
+thread_local DWORD t_lastError = 0;
+DWORD g_currentProcess = 0; // 0: the host
+
+DWORD realProcessId() { return static_cast<DWORD>(::getpid()); }
+
+ProcessHandle* findHandle(HANDLE h)
+{
+    for (auto& p : table().handles)
+        if (p.get() == h)
+            return p.get();
+    return nullptr;
+}
+
+WindowEntry* findWindow(HWND hWnd)
+{
+    for (auto& w : table().windows)
+        if (w.id == reinterpret_cast<uintptr_t>(hWnd))
+            return &w;
+    return nullptr;
+}
+
+} // namespace
+
+DWORD GetLastError() { return t_lastError; }
+void SetLastError(DWORD dwErrCode) { t_lastError = dwErrCode; }
+
+DWORD vq::hostProcessId() { return realProcessId(); }
+DWORD vq::currentProcessId() { return g_currentProcess ? g_currentProcess : realProcessId(); }
+DWORD GetCurrentProcessId() { return vq::currentProcessId(); }
+
+DWORD vq::createProcess(const std::string& imageName)
+{
+    Table& t = table();
+    DWORD id = t.nextProcessId;
+    while (id == realProcessId() || t.processes.count(id))
+        id += 4;
+    t.nextProcessId = id + 4;
+    t.processes[id].imageName = imageName;
+    return id;
+}
+
+bool vq::isProcessRunning(DWORD processId)
+{
+    if (processId == realProcessId())
+        return true;
+    auto& procs = table().processes;
+    auto it = procs.find(processId);
+    return it != procs.end() && it->second.running;
+}
+
+void vq::setProcessTerminateHandler(DWORD processId, std::function<void()> handler)
+{
+    auto it = table().processes.find(processId);
+    if (it != table().processes.end())
+        it->second.onTerminate = std::move(handler);
+}
+
+void vq::resetProcessTable()
+{
+    Table& t = table();
+    t.processes.clear();
+    std::erase_if(t.windows, [](const WindowEntry& w) { return w.processId != realProcessId(); });
+    t.handles.clear();
+    g_currentProcess = 0;
+}
+
+vq::ProcessScope::ProcessScope(DWORD processId) : m_previous(g_currentProcess)
+{
+    g_currentProcess = processId == realProcessId() ? 0 : processId;
+}
+
+vq::ProcessScope::~ProcessScope() { g_currentProcess = m_previous; }
+
+HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId)
+{
+    Table& t = table();
+    if (dwProcessId != realProcessId() && !t.processes.count(dwProcessId)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    t.handles.push_back(std::make_unique<ProcessHandle>(ProcessHandle{dwProcessId}));
+    return t.handles.back().get();
+}
+
+BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode)
+{
+    ProcessHandle* h = findHandle(hProcess);
+    if (!h || !lpExitCode) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (h->processId == realProcessId()) {
+        *lpExitCode = STILL_ACTIVE;
+        return TRUE;
+    }
+    auto it = table().processes.find(h->processId);
+    if (it == table().processes.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    *lpExitCode = it->second.exitCode;
+    return TRUE;
+}
+
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
+{
+    ProcessHandle* h = findHandle(hProcess);
+    if (!h) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    Table& t = table();
+    auto it = t.processes.find(h->processId);
+    if (it == t.processes.end()) { // the host
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    ProcessEntry& p = it->second;
+    if (!p.running) { // ending an ended process fails, as it does on Windows
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    p.running = false;
+    p.exitCode = uExitCode;
+    DWORD id = h->processId;
+    std::erase_if(t.windows, [id](const WindowEntry& w) { return w.processId == id; });
+    if (auto handler = std::move(p.onTerminate))
+        handler();
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE hObject)
+{
+    auto& handles = table().handles;
+    for (auto it = handles.begin(); it != handles.end(); ++it) {
+        if (it->get() == hObject) {
+            handles.erase(it);
+            return TRUE;
+        }
+    }
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}
+
+HWND vq::createTopLevelWindow(DWORD processId, const std::string& caption, const std::string& className)
+{
+    Table& t = table();
+    uintptr_t id = t.nextWindowId;
+    t.nextWindowId += 2;
+    t.windows.push_back(WindowEntry{id, processId, caption, className});
+    return reinterpret_cast<HWND>(id);
+}
+
+void vq::destroyTopLevelWindow(HWND hWnd)
+{
+    std::erase_if(table().windows, [hWnd](const WindowEntry& w) { return w.id == reinterpret_cast<uintptr_t>(hWnd); });
+}
+
+bool vq::setWindowCaption(HWND hWnd, const std::string& caption)
+{
+    WindowEntry* w = findWindow(hWnd);
+    if (!w)
+        return false;
+    w->caption = caption;
+    return true;
+}
+
+std::string vq::windowCaption(HWND hWnd)
+{
+    WindowEntry* w = findWindow(hWnd);
+    return w ? w->caption : std::string();
+}
+
+bool vq::isTopLevelWindow(HWND hWnd) { return findWindow(hWnd) != nullptr; }
+
+HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
+{
+    for (const WindowEntry& w : table().windows) {
+        if (lpClassName && w.className != lpClassName)
+            continue;
+        if (lpWindowName && w.caption != lpWindowName)
+            continue;
+        return reinterpret_cast<HWND>(w.id);
+    }
+    return nullptr;
+}
+
+DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
+{
+    WindowEntry* w = findWindow(hWnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        if (lpdwProcessId)
+            *lpdwProcessId = 0;
+        return 0;
+    }
+    if (lpdwProcessId)
+        *lpdwProcessId = w->processId;
+    return w->processId + 1; // each process here has one thread; its id is derived from the process id
+}

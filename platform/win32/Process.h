@@ -1,0 +1,77 @@
+#pragma once
+// The process and top-level window table. A companion server is a "process"
+// of this table: it gets an id and, usually, a main window with a caption.
+// The program itself is the host process (its real id). Code that runs on
+// behalf of a process marks it current with ProcessScope, so that objects
+// made during a call know which process they belong to. TerminateProcess
+// ends an entry: it stays in the table with its exit code, its windows go,
+// and the objects of that process are dead to their clients.
+#include <functional>
+#include <string>
+
+#include "platform/win32/Handles.h"
+
+constexpr DWORD STILL_ACTIVE = 259;
+constexpr DWORD PROCESS_TERMINATE = 0x0001;
+constexpr DWORD PROCESS_QUERY_INFORMATION = 0x0400;
+constexpr DWORD SYNCHRONIZE = 0x00100000;
+constexpr DWORD PROCESS_ALL_ACCESS = 0x1F0FFF;
+
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+
+DWORD GetLastError();
+void SetLastError(DWORD dwErrCode);
+
+DWORD GetCurrentProcessId();
+HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
+BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
+// Ends a companion process. The host process cannot be ended this way.
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
+BOOL CloseHandle(HANDLE hObject);
+
+// The first top-level window whose caption (and class, when given) matches
+// exactly; NULL when none does. A NULL name matches any caption.
+HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
+// The thread id of the window's owner (0 for an unknown window) and its process id.
+DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+
+namespace vq {
+
+// Adds a running companion process and returns its id.
+DWORD createProcess(const std::string& imageName);
+// True for the host and for companion processes that have not been ended.
+bool isProcessRunning(DWORD processId);
+// The process on whose behalf code is running now: the innermost ProcessScope, else the host.
+DWORD currentProcessId();
+DWORD hostProcessId();
+// Called once when the process is ended (after its windows are gone); replaces any earlier one.
+void setProcessTerminateHandler(DWORD processId, std::function<void()> handler);
+// Forgets every companion process and window (tests start from a clean table).
+void resetProcessTable();
+
+// Runs code on behalf of a process for the lifetime of the object.
+class ProcessScope {
+public:
+    explicit ProcessScope(DWORD processId);
+    ~ProcessScope();
+    ProcessScope(const ProcessScope&) = delete;
+    ProcessScope& operator=(const ProcessScope&) = delete;
+
+private:
+    DWORD m_previous;
+};
+
+// Top-level windows of the table: a companion's main window, or one of the
+// program's own top-level windows registered by the window layer.
+HWND createTopLevelWindow(DWORD processId, const std::string& caption, const std::string& className = {});
+void destroyTopLevelWindow(HWND hWnd);
+bool setWindowCaption(HWND hWnd, const std::string& caption);
+std::string windowCaption(HWND hWnd);
+bool isTopLevelWindow(HWND hWnd);
+
+} // namespace vq
