@@ -161,12 +161,13 @@ BOOL CQoClfFunc::Export(CStdioFile& file)
     if (!CQoFuncElement::Export(file))
         return FALSE;
     return CatchFileErrors([&] {
+        const std::string format = vq::valueFieldFormat();
         for (int d = 0; d < 2; ++d) {
             CString line;
             line.Format("%s\t%s", static_cast<LPCSTR>(m_strSubsystem[d]),
                         static_cast<LPCSTR>(m_strSubsystem[1 - d]));
             for (double value : m_values[d])
-                line += vq::valueField(value);
+                line += vq::valueField(value, format);
             line += "\n";
             file.WriteString(line);
         }

@@ -111,8 +111,9 @@ BOOL CQoFunc::ExportDataLine(CStdioFile& file, const CString& firstField) const
     return CatchFileErrors([&] {
         CString line;
         line.Format("%s", static_cast<LPCSTR>(firstField));
+        const std::string format = vq::valueFieldFormat();
         for (double value : m_values)
-            line += vq::valueField(value);
+            line += vq::valueField(value, format);
         line += "\n";
         file.WriteString(line);
         return TRUE;

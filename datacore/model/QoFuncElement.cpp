@@ -46,15 +46,20 @@ bool isOneDoubleFormat(const std::string& format)
 
 } // namespace
 
-CString vq::valueField(double value)
+std::string vq::valueFieldFormat()
 {
     std::string format = loadResourceString(IDS_VALUE_FIELD_FORMAT);
-    if (!isOneDoubleFormat(format))
-        format = kFallbackValueFormat;
+    return isOneDoubleFormat(format) ? format : std::string(kFallbackValueFormat);
+}
+
+CString vq::valueField(double value, const std::string& format)
+{
     CString text;
     text.Format(format.c_str(), value);
     return text;
 }
+
+CString vq::valueField(double value) { return valueField(value, valueFieldFormat()); }
 
 void vq::readDoubles(CArchive& ar, std::vector<double>& values, UINT count)
 {

@@ -2,6 +2,7 @@
 // CQoFuncElement: a table whose values run over a frequency axis (band
 // frequencies in Hz), with the header line of the text form.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "datacore/model/QoTableData.h"
@@ -46,6 +47,9 @@ namespace vq {
 // number) applied to the value. Without a usable resource (missing, or not
 // one floating conversion) the field is "\t%.17g", which reads back exactly.
 CString valueField(double value);
+// The same in two steps, for writers of many values: the format once, then each field.
+std::string valueFieldFormat();
+CString valueField(double value, const std::string& format);
 // Reads count stored doubles into values, growing it as the data arrives, so
 // that a damaged count fails at the end of the data, not in one huge allocation.
 void readDoubles(CArchive& ar, std::vector<double>& values, UINT count);
