@@ -181,7 +181,9 @@ void CArchive::Flush()
 
 void CArchive::Close()
 {
-    if (m_pFile && IsStoring())
+    // Storing writes out the buffer; loading gives back what was read ahead,
+    // so the file stands right after the last byte taken.
+    if (m_pFile)
         Flush();
     m_pFile = nullptr;
 }

@@ -25,7 +25,10 @@ void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount)
     }
 }
 
-inline void SerializeElements(CArchive& ar, CString* pElements, INT_PTR nCount)
+namespace vq {
+// Each element through the archive's own operators.
+template <class TYPE>
+void serializeEach(CArchive& ar, TYPE* pElements, INT_PTR nCount)
 {
     for (INT_PTR i = 0; i < nCount; ++i) {
         if (ar.IsStoring())
@@ -33,6 +36,18 @@ inline void SerializeElements(CArchive& ar, CString* pElements, INT_PTR nCount)
         else
             ar >> pElements[i];
     }
+}
+} // namespace vq
+
+inline void SerializeElements(CArchive& ar, CString* pElements, INT_PTR nCount)
+{
+    vq::serializeEach(ar, pElements, nCount);
+}
+
+// Objects in the object form; loading gives each element the object read.
+inline void SerializeElements(CArchive& ar, CObject** pElements, INT_PTR nCount)
+{
+    vq::serializeEach(ar, pElements, nCount);
 }
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
@@ -207,8 +222,11 @@ class CStringArray : public CArray<CString, LPCSTR> {
     DECLARE_DYNCREATE(CStringArray)
 };
 
+// Pointers have no stored form: Serialize stores and loads nothing.
 class CPtrArray : public CArray<void*, void*> {
     DECLARE_DYNAMIC(CPtrArray)
+public:
+    void Serialize(CArchive&) override {}
 };
 
 class CDWordArray : public CArray<DWORD, DWORD> {

@@ -282,6 +282,10 @@ void CMemFile::Write(const void* lpBuf, UINT nCount)
         AfxThrowFileException(CFileException::diskFull);
     DWORD end = m_nPosition + nCount;
     GrowFile(end);
+    // After a seek past the end the gap reads as zeros, not as what a
+    // shortened file once held there.
+    if (m_nPosition > m_nFileSize)
+        std::memset(m_lpBuffer + m_nFileSize, 0, m_nPosition - m_nFileSize);
     std::memcpy(m_lpBuffer + m_nPosition, lpBuf, nCount);
     m_nPosition = end;
     if (end > m_nFileSize)
@@ -301,6 +305,8 @@ LONG CMemFile::Seek(LONG lOff, UINT nFrom)
 void CMemFile::SetLength(DWORD dwNewLen)
 {
     GrowFile(dwNewLen);
+    if (dwNewLen > m_nFileSize)
+        std::memset(m_lpBuffer + m_nFileSize, 0, dwNewLen - m_nFileSize);
     if (dwNewLen < m_nPosition)
         m_nPosition = dwNewLen;
     m_nFileSize = dwNewLen;
@@ -355,8 +361,13 @@ void CSharedFile::Free(BYTE*)
 HGLOBAL CSharedFile::Detach()
 {
     HGLOBAL h = m_hGlobalMemory;
-    if (m_lpBuffer)
+    if (m_lpBuffer) {
         GlobalUnlock(h);
+        // The block leaves as long as the data, so that a reader which takes
+        // the block's size as the data's (SetHandle, the clipboard) gets no
+        // trailing zeros from the growth reserve.
+        GlobalReAlloc(h, m_nFileSize, m_nAllocFlags);
+    }
     m_hGlobalMemory = nullptr;
     m_lpBuffer = nullptr;
     m_nFileSize = m_nBufferSize = m_nPosition = 0;

@@ -111,7 +111,7 @@ public:
     explicit CSharedFile(UINT nAllocFlags = GMEM_DDESHARE | GMEM_MOVEABLE, UINT nGrowBytes = 4096);
     ~CSharedFile() override;
 
-    // Hands the block to the caller; its size is the block's, at least the data's.
+    // Hands the block, cut to the data's length, to the caller.
     HGLOBAL Detach();
     // Takes a block: its whole size is the file's data.
     void SetHandle(HGLOBAL hGlobalMemory, BOOL bAllowGrow = TRUE);

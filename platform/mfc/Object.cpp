@@ -1,6 +1,7 @@
 #include "platform/mfc/Object.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/mfc/Archive.h"
 
@@ -42,14 +43,15 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum)
     WORD wSchema = 0;
     WORD nLen = 0;
     ar >> wSchema >> nLen;
-    // Class names are short; a longer stored name is not one of ours.
-    char name[64];
-    if (nLen >= sizeof name || ar.Read(name, nLen) != nLen)
-        return nullptr;
-    name[nLen] = '\0';
+    // The whole name is read, whatever its length, so that a short archive is
+    // reported as such rather than as an unknown class.
+    std::string name(nLen, '\0');
+    if (ar.Read(name.data(), nLen) != nLen)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
     if (pwSchemaNum)
         *pwSchemaNum = wSchema;
-    return FromName(name);
+    // A name with a NUL byte in it names no class.
+    return name.find('\0') == std::string::npos ? FromName(name.c_str()) : nullptr;
 }
 
 CRuntimeClass* CRuntimeClass::FromName(LPCSTR lpszClassName)

@@ -20,7 +20,8 @@ public:
 // Starts at a fixed moment; Sleep advances it at once, without waiting.
 class VirtualClock : public Clock {
 public:
-    explicit VirtualClock(std::time_t wallStart = 1767225600 /* 2026-01-01 00:00 UTC */) : m_wallStart(wallStart) {}
+    static constexpr std::time_t kDefaultWallStart = 1767225600; // 2026-01-01 00:00 UTC
+    explicit VirtualClock(std::time_t wallStart = kDefaultWallStart) : m_wallStart(wallStart) {}
     uint64_t monotonicMs() override { return m_ms; }
     void sleepMs(DWORD ms) override { m_ms += ms; }
     std::time_t wallTime() override { return m_wallStart + static_cast<std::time_t>(m_ms / 1000); }
@@ -38,8 +39,11 @@ Clock& clock();
 // Installs a virtual clock for the lifetime of this object.
 class ScopedVirtualClock : public VirtualClock {
 public:
-    using VirtualClock::VirtualClock;
-    ScopedVirtualClock() { m_previous = setClock(this); }
+    // Every constructor installs the clock (an inherited one would not).
+    explicit ScopedVirtualClock(std::time_t wallStart = kDefaultWallStart) : VirtualClock(wallStart)
+    {
+        m_previous = setClock(this);
+    }
     ~ScopedVirtualClock() override { setClock(m_previous); }
     ScopedVirtualClock(const ScopedVirtualClock&) = delete;
     ScopedVirtualClock& operator=(const ScopedVirtualClock&) = delete;
