@@ -414,6 +414,23 @@ TEST_F(ArchiveTest, EveryTruncationRaisesEndOfFileAndFreesWhatWasRead)
     }
 }
 
+TEST_F(ArchiveTest, NestingDeeperThanTheLimitIsRefusedAndFreed)
+{
+    // A chain of nodes, each the child of the one before, ended by NULL.
+    auto chain = [](int depth) {
+        Bytes bytes = cat({hex("FF FF 03 00 0C 00"), ascii("CArchiveNode"), hex("00 00 00 00")});
+        for (int i = 1; i < depth; ++i)
+            bytes = cat({bytes, hex("01 80 00 00 00 00")});
+        return cat({bytes, hex("00 00")});
+    };
+    CObject* p = nullptr;
+    load(chain(CArchive::kMaxObjectDepth), [&](CArchive& ar) { ar >> p; });
+    EXPECT_EQ(LiveCount::live() - m_liveAtStart, CArchive::kMaxObjectDepth);
+    delete p;
+    EXPECT_EQ(archiveErrorOf(chain(CArchive::kMaxObjectDepth + 1), [](CArchive& ar) { ar.ReadObject(nullptr); }),
+              CArchiveException::badIndex);
+}
+
 TEST_F(ArchiveTest, AThrowWhileAnObjectReadsFreesThatObject)
 {
     // Node whose child throws a user exception: both are freed, the exception passes.

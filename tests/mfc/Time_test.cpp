@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -100,6 +101,14 @@ TEST(CTime, FormatUsesTheCLocale)
     for (int i = 0; i < 100; ++i)
         many += "%Y";
     EXPECT_EQ(t.Format(many.c_str()).GetLength(), 400);
+
+    // Names stay English under a German process locale (when one is installed).
+    std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        CString german = t.Format("%a %b %x");
+        std::setlocale(LC_ALL, previous.c_str());
+        EXPECT_EQ(german, "Wed Mar 03/04/26");
+    }
 }
 
 TEST(CTime, CurrentTimeReadsTheClockSeam)
