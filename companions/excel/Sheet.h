@@ -1,0 +1,128 @@
+#pragma once
+// One worksheet of the workbook model: sparse cells (text and interior
+// colour index), whole-row insertion and deletion, blocks copied and pasted,
+// and the chart shapes drawn on it. A sheet belongs to at most one workbook;
+// once it is deleted, or its workbook closed, workbook() is null and the
+// clients that still hold it find it gone.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "companions/excel/CellAddress.h"
+#include "companions/excel/Palette.h"
+
+namespace vq::excel {
+
+// The longest text a cell holds, in UTF-16 units.
+constexpr size_t kMaxCellTextLength = 32767;
+
+struct Cell {
+    std::string text;
+    int colorIndex = kNoColor; // 1 .. 56, or kNoColor
+
+    bool isEmpty() const { return text.empty() && colorIndex == kNoColor; }
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// A block of cells taken off a sheet, as the clipboard holds it. Offsets are
+// 0-based from the block's top-left cell; a block of whole rows has every
+// column of its rows.
+struct CellBlock {
+    int rows = 0;
+    int columns = 0;
+    bool wholeRows = false;
+    std::map<std::pair<int, int>, Cell> cells;
+};
+
+enum class ChartKind { Line, Column };
+
+struct ChartSeries {
+    std::string name;
+    SheetRef values;
+    friend bool operator==(const ChartSeries&, const ChartSeries&) = default;
+};
+
+// A chart drawn over the cells: anchored at a cell, sized in cells, with its
+// categories and series referring to ranges of the workbook's sheets.
+struct Chart {
+    uint64_t id = 0; // given by the sheet that holds it
+    ChartKind kind = ChartKind::Line;
+    std::string title;
+    int row = 1;
+    int col = 1;
+    int widthColumns = 8;
+    int heightRows = 15;
+    std::optional<SheetRef> categories;
+    std::vector<ChartSeries> series;
+};
+
+class Workbook;
+
+class Sheet {
+public:
+    explicit Sheet(std::string name) : m_name(std::move(name)) {}
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+
+    const std::string& name() const { return m_name; }
+    Workbook* workbook() const { return m_workbook; }
+
+    const Cell* cell(int row, int col) const;
+    std::string text(int row, int col) const;
+    int colorIndex(int row, int col) const;
+
+    // Throws ExcelError for a cell outside the sheet or a text that is too long.
+    // An empty text empties the cell (its colour stays).
+    void setText(int row, int col, std::string text);
+    // kNoColor (or xlColorIndexNone) removes the colour; other indexes must be 1 .. 56.
+    void setColorIndex(const CellRect& rect, int colorIndex);
+    // Sets a whole cell without checks of the text (readers of files).
+    void putCell(int row, int col, Cell cell);
+    void clear(const CellRect& rect);
+
+    CellBlock copyBlock(const CellRect& rect) const;
+    CellBlock copyRows(int firstRow, int lastRow) const;
+    // Pastes values and colours with the block's top-left at (row, col); the
+    // block's empty cells empty the cells they land on. Whole rows land in column 1.
+    void paste(const CellBlock& block, int row, int col);
+
+    // Whole rows: the rows below move up or down; charts anchored below move with them.
+    void deleteRows(int firstRow, int lastRow);
+    void insertRows(int beforeRow, int count);
+    void insertRows(int beforeRow, const CellBlock& rows);
+
+    int lastRow() const;
+    int lastColumn() const;
+    size_t cellCount() const;
+    // Every non-empty cell, row by row.
+    void forEachCell(const std::function<void(int row, int col, const Cell& cell)>& visit) const;
+
+    const std::vector<Chart>& charts() const { return m_charts; }
+    uint64_t addChart(Chart chart);
+    bool removeChart(uint64_t id);
+    size_t removeCharts(const std::function<bool(const Chart&)>& which);
+
+    // Cells and charts of another sheet (charts get new ids); the name stays.
+    void copyContentFrom(const Sheet& other);
+    // Takes another sheet's cells and charts, leaving it empty (re-reading a file).
+    void takeContentFrom(Sheet& other);
+
+private:
+    friend class Workbook;
+    void changed();
+    void shiftRows(int fromRow, int delta);
+
+    std::string m_name;
+    Workbook* m_workbook = nullptr; // not owned: the workbook that lists this sheet
+    std::map<int, std::map<int, Cell>> m_rows;
+    std::vector<Chart> m_charts;
+};
+
+// Length of a UTF-8 text in UTF-16 units.
+size_t utf16Length(const std::string& text);
+
+} // namespace vq::excel

@@ -1,0 +1,409 @@
+#include "companions/excel/WorkbookReader.h"
+
+#include <zip.h>
+
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+#include "companions/excel/ExcelError.h"
+#include "companions/excel/MetaSheet.h"
+#include "companions/excel/NumberText.h"
+#include "companions/excel/Workbook.h"
+
+namespace vq::excel {
+
+namespace {
+
+// Parts larger than this are refused rather than inflated.
+constexpr zip_uint64_t kMaxPartSize = 512ull * 1024 * 1024;
+
+struct ZipCloser {
+    void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+
+class Package {
+public:
+    Package(const std::string& path) : m_path(path)
+    {
+        int code = 0;
+        zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+        if (!zip) {
+            zip_error_t error;
+            zip_error_init_with_code(&error, code);
+            std::string reason = zip_error_strerror(&error);
+            zip_error_fini(&error);
+            fail(code == ZIP_ER_NOENT ? "the file does not exist" : code == ZIP_ER_NOZIP ? "it is not a workbook file" : reason);
+        }
+        m_zip.reset(zip);
+    }
+
+    [[noreturn]] void fail(const std::string& reason) const
+    {
+        throw ExcelError("The file \"" + m_path + "\" cannot be read as a workbook: " + reason + ".");
+    }
+
+    bool has(const std::string& name) const { return zip_name_locate(m_zip.get(), name.c_str(), 0) >= 0; }
+
+    std::string read(const std::string& name) const
+    {
+        zip_int64_t index = zip_name_locate(m_zip.get(), name.c_str(), 0);
+        if (index < 0)
+            fail("the part " + name + " is missing");
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            fail("the part " + name + " cannot be read");
+        if (st.size > kMaxPartSize)
+            fail("the part " + name + " is too large");
+        zip_file_t* file = zip_fopen_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0);
+        if (!file)
+            fail("the part " + name + " cannot be opened");
+        std::string data(static_cast<size_t>(st.size), '\0');
+        zip_int64_t got = data.empty() ? 0 : zip_fread(file, data.data(), st.size);
+        zip_fclose(file);
+        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
+            fail("the part " + name + " is damaged");
+        return data;
+    }
+
+    pugi::xml_document xml(const std::string& name) const
+    {
+        std::string data = read(name);
+        pugi::xml_document doc;
+        pugi::xml_parse_result result = doc.load_buffer(data.data(), data.size());
+        if (!result)
+            fail("the part " + name + " is not well-formed XML (" + result.description() + ")");
+        return doc;
+    }
+
+private:
+    std::string m_path;
+    std::unique_ptr<zip_t, ZipCloser> m_zip;
+};
+
+// Element and attribute names without their namespace prefix.
+std::string_view localName(const char* name)
+{
+    std::string_view n(name);
+    size_t colon = n.find(':');
+    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+pugi::xml_node child(pugi::xml_node node, std::string_view name)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && localName(c.name()) == name)
+            return c;
+    return {};
+}
+
+template <class Visit>
+void forEachChild(pugi::xml_node node, std::string_view name, Visit visit)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && localName(c.name()) == name)
+            visit(c);
+}
+
+// The relationship id attribute ("r:id" under whatever prefix).
+std::string relationshipId(pugi::xml_node node)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        std::string_view n(a.name());
+        if (n.find(':') != std::string_view::npos && localName(a.name()) == "id")
+            return a.value();
+    }
+    return {};
+}
+
+// Decodes the _xHHHH_ escapes that writers use for control characters and for "_x".
+std::string decodeEscapes(std::string text)
+{
+    size_t at = text.find("_x");
+    if (at == std::string::npos)
+        return text;
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, 2, "_x") == 0 && i + 7 <= text.size() && text[i + 6] == '_') {
+            unsigned value = 0;
+            bool hex = true;
+            for (size_t k = i + 2; k < i + 6; ++k) {
+                char c = text[k];
+                int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+                if (d < 0) {
+                    hex = false;
+                    break;
+                }
+                value = value * 16 + static_cast<unsigned>(d);
+            }
+            if (hex && (value < 0x20 || value == 0x5F)) {
+                out += static_cast<char>(value);
+                i += 7;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+// The text of a string item: its t, or the t of its runs; phonetic runs are left out.
+std::string itemText(pugi::xml_node item)
+{
+    std::string text;
+    if (pugi::xml_node t = child(item, "t"))
+        text = t.text().get();
+    forEachChild(item, "r", [&](pugi::xml_node run) {
+        if (pugi::xml_node t = child(run, "t"))
+            text += t.text().get();
+    });
+    return decodeEscapes(std::move(text));
+}
+
+std::string joinPartPath(const std::string& baseDir, const std::string& target)
+{
+    std::string path = target.starts_with('/') ? target.substr(1) : baseDir + target;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    std::string joined;
+    for (const std::string& p : parts)
+        joined += (joined.empty() ? "" : "/") + p;
+    return joined;
+}
+
+std::string directoryOf(const std::string& part)
+{
+    size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// Relationship id -> part path, for the part named.
+std::map<std::string, std::string> relationshipsOf(const Package& package, const std::string& part)
+{
+    std::map<std::string, std::string> targets;
+    std::string dir = directoryOf(part);
+    std::string relsPart = dir + "_rels/" + part.substr(dir.size()) + ".rels";
+    if (!package.has(relsPart))
+        return targets;
+    pugi::xml_document rels = package.xml(relsPart);
+    forEachChild(child(rels, "Relationships"), "Relationship", [&](pugi::xml_node r) {
+        if (std::string_view(r.attribute("TargetMode").value()) == "External")
+            return;
+        targets[r.attribute("Id").value()] = joinPartPath(dir, r.attribute("Target").value());
+    });
+    return targets;
+}
+
+std::string workbookPart(const Package& package)
+{
+    if (package.has("_rels/.rels")) {
+        pugi::xml_document rels = package.xml("_rels/.rels");
+        std::string found;
+        forEachChild(child(rels, "Relationships"), "Relationship", [&](pugi::xml_node r) {
+            std::string_view type = r.attribute("Type").value();
+            if (found.empty() && type.ends_with("/officeDocument"))
+                found = joinPartPath("", r.attribute("Target").value());
+        });
+        if (!found.empty())
+            return found;
+    }
+    return "xl/workbook.xml";
+}
+
+int colorOfFill(pugi::xml_node fill)
+{
+    pugi::xml_node pattern = child(fill, "patternFill");
+    std::string_view type = pattern.attribute("patternType").value();
+    if (!pattern || type.empty() || type == "none")
+        return kNoColor;
+    pugi::xml_node fg = child(pattern, "fgColor");
+    if (!fg)
+        return kNoColor;
+    if (pugi::xml_attribute rgb = fg.attribute("rgb")) {
+        std::string_view hex = rgb.value();
+        if (hex.size() == 8)
+            hex.remove_prefix(2);
+        unsigned long value = std::strtoul(std::string(hex).c_str(), nullptr, 16);
+        return paletteIndexOf(static_cast<uint32_t>(value));
+    }
+    if (pugi::xml_attribute indexed = fg.attribute("indexed")) {
+        int i = indexed.as_int(-1);
+        if (i >= 8 && i < 8 + kPaletteSize)
+            return i - 7;
+        if (i >= 0 && i < 8)
+            return i + 1;
+    }
+    return kNoColor;
+}
+
+// Colour index of every cell style (xf) of the styles part.
+std::vector<int> styleColors(const Package& package, const std::string& stylesPart)
+{
+    std::vector<int> colors;
+    if (stylesPart.empty() || !package.has(stylesPart))
+        return colors;
+    pugi::xml_document doc = package.xml(stylesPart);
+    pugi::xml_node styles = child(doc, "styleSheet");
+    std::vector<int> fills;
+    forEachChild(child(styles, "fills"), "fill", [&](pugi::xml_node f) { fills.push_back(colorOfFill(f)); });
+    forEachChild(child(styles, "cellXfs"), "xf", [&](pugi::xml_node xf) {
+        int fillId = xf.attribute("fillId").as_int(0);
+        colors.push_back(fillId >= 0 && fillId < static_cast<int>(fills.size()) ? fills[static_cast<size_t>(fillId)] : kNoColor);
+    });
+    return colors;
+}
+
+std::vector<std::string> sharedStrings(const Package& package, const std::string& part)
+{
+    std::vector<std::string> strings;
+    if (part.empty() || !package.has(part))
+        return strings;
+    pugi::xml_document doc = package.xml(part);
+    forEachChild(child(doc, "sst"), "si", [&](pugi::xml_node si) { strings.push_back(itemText(si)); });
+    return strings;
+}
+
+struct SheetEntry {
+    std::string name;
+    std::string part;
+};
+
+void readSheetCells(const Package& package, const std::string& part, Sheet& sheet, const std::vector<std::string>& strings,
+                    const std::vector<int>& colors)
+{
+    pugi::xml_document doc = package.xml(part);
+    pugi::xml_node data = child(child(doc, "worksheet"), "sheetData");
+    int rowNumber = 0;
+    forEachChild(data, "row", [&](pugi::xml_node row) {
+        rowNumber = row.attribute("r") ? row.attribute("r").as_int(0) : rowNumber + 1;
+        int colNumber = 0;
+        forEachChild(row, "c", [&](pugi::xml_node c) {
+            int r = rowNumber;
+            if (pugi::xml_attribute ref = c.attribute("r")) {
+                auto at = parseCellName(ref.value());
+                if (!at)
+                    return;
+                r = at->row1;
+                colNumber = at->col1;
+            } else {
+                ++colNumber;
+            }
+            if (!isValidCell(r, colNumber))
+                return;
+            Cell cell;
+            int style = c.attribute("s").as_int(0);
+            if (style >= 0 && style < static_cast<int>(colors.size()))
+                cell.colorIndex = colors[static_cast<size_t>(style)];
+            std::string_view type = c.attribute("t").value();
+            std::string value = child(c, "v").text().get();
+            if (type == "s") {
+                long index = std::strtol(value.c_str(), nullptr, 10);
+                if (index >= 0 && index < static_cast<long>(strings.size()))
+                    cell.text = strings[static_cast<size_t>(index)];
+            } else if (type == "inlineStr") {
+                cell.text = itemText(child(c, "is"));
+            } else if (type == "str" || type == "e") {
+                cell.text = decodeEscapes(value);
+            } else if (type == "b") {
+                cell.text = value == "1" ? "TRUE" : value.empty() ? "" : "FALSE";
+            } else if (!value.empty()) {
+                auto number = parseNumberText(value);
+                cell.text = number ? numberText(*number) : value;
+            }
+            if (!cell.isEmpty())
+                sheet.putCell(r, colNumber, std::move(cell));
+        });
+    });
+}
+
+} // namespace
+
+void readWorkbookFile(const std::string& path, Workbook& book)
+{
+    Package package(path);
+    std::string bookPart = workbookPart(package);
+    if (!package.has(bookPart))
+        package.fail("it has no workbook part");
+    pugi::xml_document bookXml = package.xml(bookPart);
+    pugi::xml_node root = child(bookXml, "workbook");
+    if (!root)
+        package.fail("its workbook part has no workbook");
+    std::map<std::string, std::string> rels = relationshipsOf(package, bookPart);
+
+    // The styles and shared strings are found by relationship type; the usual names stand in.
+    std::string stylesPart, stringsPart;
+    {
+        std::string dir = directoryOf(bookPart);
+        std::string relsPart = dir + "_rels/" + bookPart.substr(dir.size()) + ".rels";
+        if (package.has(relsPart)) {
+            pugi::xml_document relsXml = package.xml(relsPart);
+            forEachChild(child(relsXml, "Relationships"), "Relationship", [&](pugi::xml_node r) {
+                std::string_view type = r.attribute("Type").value();
+                std::string target = joinPartPath(dir, r.attribute("Target").value());
+                if (type.ends_with("/styles"))
+                    stylesPart = target;
+                else if (type.ends_with("/sharedStrings"))
+                    stringsPart = target;
+            });
+        }
+    }
+    std::vector<int> colors = styleColors(package, stylesPart);
+    std::vector<std::string> strings = sharedStrings(package, stringsPart);
+
+    std::vector<SheetEntry> entries;
+    std::string metaPart;
+    forEachChild(child(root, "sheets"), "sheet", [&](pugi::xml_node s) {
+        auto target = rels.find(relationshipId(s));
+        if (target == rels.end())
+            return; // not a worksheet we can find (a chart sheet without its part, say)
+        std::string name = s.attribute("name").value();
+        if (name == kMetaSheetName)
+            metaPart = target->second;
+        else
+            entries.push_back({name, target->second});
+    });
+    if (entries.empty())
+        package.fail("it holds no worksheet");
+
+    for (const SheetEntry& entry : entries) {
+        if (!package.has(entry.part))
+            package.fail("the sheet \"" + entry.name + "\" is missing");
+        auto sheet = book.findSheet(entry.name);
+        if (sheet)
+            package.fail("two sheets are named \"" + entry.name + "\"");
+        try {
+            sheet = book.insertSheet(book.sheetCount(), entry.name);
+        } catch (const ExcelError&) {
+            package.fail("the sheet name \"" + entry.name + "\" is not valid");
+        }
+        readSheetCells(package, entry.part, *sheet, strings, colors);
+    }
+
+    int active = child(child(root, "bookViews"), "workbookView").attribute("activeTab").as_int(0);
+    if (auto sheet = book.sheetAt(active))
+        book.activateSheet(*sheet);
+
+    if (!metaPart.empty() && package.has(metaPart)) {
+        Sheet meta{std::string(kMetaSheetName)};
+        readSheetCells(package, metaPart, meta, strings, colors);
+        applyMetaSheet(meta, book);
+    }
+}
+
+} // namespace vq::excel

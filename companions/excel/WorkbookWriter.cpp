@@ -1,0 +1,236 @@
+#include "companions/excel/WorkbookWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <climits>
+#include <cstdlib>
+#include <map>
+
+#include "companions/excel/ExcelError.h"
+#include "companions/excel/MetaSheet.h"
+#include "companions/excel/NumberText.h"
+#include "companions/excel/Workbook.h"
+
+namespace vq::excel {
+
+namespace {
+
+// Default column width and row height of a sheet, in pixels, for sizing charts.
+constexpr double kColumnPixels = 64;
+constexpr double kRowPixels = 20;
+constexpr double kChartWidthPixels = 480;
+constexpr double kChartHeightPixels = 288;
+
+[[noreturn]] void failWrite(const std::string& path, const std::string& reason)
+{
+    throw ExcelError("The workbook cannot be saved to \"" + path + "\": " + reason + ".");
+}
+
+void check(lxw_error error, const std::string& path)
+{
+    if (error != LXW_NO_ERROR)
+        failWrite(path, lxw_strerror(error));
+}
+
+class FormatCache {
+public:
+    explicit FormatCache(lxw_workbook* book) : m_book(book) {}
+    lxw_format* forColor(int colorIndex)
+    {
+        if (colorIndex == kNoColor)
+            return nullptr;
+        auto found = m_formats.find(colorIndex);
+        if (found != m_formats.end())
+            return found->second;
+        lxw_format* format = workbook_add_format(m_book);
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        // The library reads 0 as "no colour"; black has a code of its own.
+        uint32_t rgb = paletteColor(colorIndex);
+        format_set_bg_color(format, rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb));
+        m_formats.emplace(colorIndex, format);
+        return format;
+    }
+
+private:
+    lxw_workbook* m_book;
+    std::map<int, lxw_format*> m_formats;
+};
+
+void writeCells(lxw_worksheet* ws, const Sheet& sheet, FormatCache& formats, const std::string& path)
+{
+    lxw_error error = LXW_NO_ERROR;
+    sheet.forEachCell([&](int row, int col, const Cell& cell) {
+        if (error != LXW_NO_ERROR)
+            return;
+        auto r = static_cast<lxw_row_t>(row - 1);
+        auto c = static_cast<lxw_col_t>(col - 1);
+        lxw_format* format = formats.forColor(cell.colorIndex);
+        if (cell.text.empty())
+            error = worksheet_write_blank(ws, r, c, format);
+        else if (auto number = parseNumberText(cell.text))
+            error = worksheet_write_number(ws, r, c, *number, format);
+        else
+            error = worksheet_write_string(ws, r, c, cell.text.c_str(), format);
+    });
+    check(error, path);
+}
+
+// Literal names and titles that begin with '=' would be read as formulas.
+std::string literal(const std::string& text) { return !text.empty() && text.front() == '=' ? " " + text : text; }
+
+void writeCharts(lxw_workbook* wb, lxw_worksheet* ws, const Workbook& book, const Sheet& sheet, const std::string& path)
+{
+    auto refSheetExists = [&](const SheetRef& ref) { return book.findSheet(ref.sheet) != nullptr; };
+    for (const Chart& chart : sheet.charts()) {
+        std::vector<const ChartSeries*> series;
+        for (const ChartSeries& s : chart.series)
+            if (refSheetExists(s.values))
+                series.push_back(&s);
+        if (series.empty())
+            continue; // a chart without data is not a valid chart part
+        lxw_chart* lc = workbook_add_chart(wb, chart.kind == ChartKind::Column ? LXW_CHART_COLUMN : LXW_CHART_LINE);
+        if (!lc)
+            failWrite(path, "a chart cannot be made");
+        for (const ChartSeries* s : series) {
+            lxw_chart_series* ls = chart_add_series(lc, nullptr, nullptr);
+            if (!ls)
+                failWrite(path, "a chart series cannot be made");
+            const CellRect& v = s->values.rect;
+            chart_series_set_values(ls, s->values.sheet.c_str(), static_cast<lxw_row_t>(v.row1 - 1),
+                                    static_cast<lxw_col_t>(v.col1 - 1), static_cast<lxw_row_t>(v.row2 - 1),
+                                    static_cast<lxw_col_t>(v.col2 - 1));
+            if (chart.categories && refSheetExists(*chart.categories)) {
+                const CellRect& k = chart.categories->rect;
+                chart_series_set_categories(ls, chart.categories->sheet.c_str(), static_cast<lxw_row_t>(k.row1 - 1),
+                                            static_cast<lxw_col_t>(k.col1 - 1), static_cast<lxw_row_t>(k.row2 - 1),
+                                            static_cast<lxw_col_t>(k.col2 - 1));
+            }
+            if (!s->name.empty())
+                chart_series_set_name(ls, literal(s->name).c_str());
+        }
+        if (!chart.title.empty())
+            chart_title_set_name(lc, literal(chart.title).c_str());
+        lxw_chart_options options{};
+        options.x_scale = chart.widthColumns * kColumnPixels / kChartWidthPixels;
+        options.y_scale = chart.heightRows * kRowPixels / kChartHeightPixels;
+        check(worksheet_insert_chart_opt(ws, static_cast<lxw_row_t>(chart.row - 1), static_cast<lxw_col_t>(chart.col - 1),
+                                         lc, &options),
+              path);
+    }
+}
+
+void writeMeta(lxw_workbook* wb, const Workbook& book, const std::string& path)
+{
+    std::vector<MetaRecord> records = metaRecords(book);
+    if (records.empty())
+        return;
+    lxw_worksheet* ws = workbook_add_worksheet(wb, std::string(kMetaSheetName).c_str());
+    if (!ws)
+        failWrite(path, "the meta sheet cannot be added");
+    worksheet_hide(ws);
+    for (size_t r = 0; r < records.size(); ++r)
+        for (size_t c = 0; c < records[r].size(); ++c)
+            if (!records[r][c].empty())
+                check(worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                             records[r][c].c_str(), nullptr),
+                      path);
+}
+
+// Where the file really goes: the target of a symbolic link, so that saving keeps the link.
+std::string resolvedTarget(const std::string& path)
+{
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer))
+        return buffer;
+    return path;
+}
+
+std::string directoryOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void syncPath(const std::string& path, int flags)
+{
+    int fd = ::open(path.c_str(), flags);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes the package to a file that does not exist yet.
+void writePackage(const Workbook& book, const std::string& file, const std::string& path)
+{
+    lxw_workbook* wb = workbook_new(file.c_str());
+    if (!wb)
+        failWrite(path, "the file cannot be created");
+    try {
+        FormatCache formats(wb);
+        std::vector<lxw_worksheet*> sheets;
+        for (int i = 0; i < book.sheetCount(); ++i) {
+            const Sheet& sheet = *book.sheetAt(i);
+            lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.name().c_str());
+            if (!ws)
+                failWrite(path, "the sheet \"" + sheet.name() + "\" cannot be added");
+            writeCells(ws, sheet, formats, path);
+            sheets.push_back(ws);
+        }
+        for (int i = 0; i < book.sheetCount(); ++i)
+            writeCharts(wb, sheets[static_cast<size_t>(i)], book, *book.sheetAt(i), path);
+        if (Sheet* active = book.activeSheet())
+            worksheet_activate(sheets[static_cast<size_t>(book.indexOf(*active))]);
+        writeMeta(wb, book, path);
+    } catch (...) {
+        workbook_close(wb);
+        throw;
+    }
+    check(workbook_close(wb), path);
+}
+
+} // namespace
+
+void writeWorkbookFile(const Workbook& book, const std::string& path)
+{
+    if (book.sheetCount() == 0)
+        failWrite(path, "a workbook needs at least one sheet");
+    std::string target = resolvedTarget(path);
+    std::string dir = directoryOf(target);
+    std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    std::string temp = dir + "/." + base + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        failWrite(path, "no file can be created in its folder");
+    ::close(fd);
+    try {
+        writePackage(book, temp, path);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    // The new file gets the old one's permissions, or the usual ones for a new file.
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(temp.c_str(), mode);
+    syncPath(temp, O_RDONLY);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        failWrite(path, "the file cannot be replaced");
+    }
+    syncPath(dir, O_RDONLY | O_DIRECTORY);
+}
+
+} // namespace vq::excel

@@ -1,0 +1,111 @@
+#include "companions/excel/Sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "companions/excel/ExcelError.h"
+
+using namespace vq::excel;
+
+namespace {
+
+// Column A of rows 1..n holds "r1".."rn"; row 2 is coloured.
+void fillRows(Sheet& sheet, int n)
+{
+    for (int r = 1; r <= n; ++r)
+        sheet.setText(r, 1, "r" + std::to_string(r));
+    sheet.setColorIndex(CellRect{2, 1, 2, 3}, 6);
+}
+
+std::string columnA(const Sheet& sheet)
+{
+    std::string out;
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        out += (sheet.text(r, 1).empty() ? "-" : sheet.text(r, 1)) + " ";
+    return out;
+}
+
+} // namespace
+
+TEST(Sheet, SparseCellsReachTheFarCornerWithoutCost)
+{
+    Sheet sheet("S");
+    sheet.setText(1000, 702, "far");
+    sheet.setText(kMaxRows, kMaxColumns, "corner");
+    EXPECT_EQ(sheet.text(1000, 702), "far");
+    EXPECT_EQ(sheet.cellCount(), 2u);
+    EXPECT_THROW(sheet.setText(0, 1, "x"), ExcelError);
+    EXPECT_THROW(sheet.setText(1, kMaxColumns + 1, "x"), ExcelError);
+    EXPECT_THROW(sheet.setText(1, 1, std::string(kMaxCellTextLength + 1, 'x')), ExcelError);
+}
+
+TEST(Sheet, EmptyingATextKeepsTheColour)
+{
+    Sheet sheet("S");
+    sheet.setText(2, 2, "x");
+    sheet.setColorIndex(CellRect{2, 2, 2, 2}, 2);
+    sheet.setText(2, 2, "");
+    EXPECT_EQ(sheet.colorIndex(2, 2), 2);
+    sheet.setColorIndex(CellRect{2, 2, 2, 2}, kColorIndexNone);
+    EXPECT_EQ(sheet.cellCount(), 0u);
+    EXPECT_THROW(sheet.setColorIndex(CellRect{1, 1, 1, 1}, 57), ExcelError);
+}
+
+TEST(Sheet, DeletingRowsMovesTheRestUp)
+{
+    Sheet sheet("S");
+    fillRows(sheet, 6);
+    sheet.deleteRows(2, 3);
+    EXPECT_EQ(columnA(sheet), "r1 r4 r5 r6 ");
+    EXPECT_EQ(sheet.colorIndex(2, 1), kNoColor);
+}
+
+TEST(Sheet, InsertingCopiedRowsPutsThemAboveTheTargetWithColours)
+{
+    Sheet sheet("S");
+    fillRows(sheet, 4);
+    CellBlock rows = sheet.copyRows(1, 2);
+    sheet.insertRows(4, rows);
+    EXPECT_EQ(columnA(sheet), "r1 r2 r3 r1 r2 r4 ");
+    EXPECT_EQ(sheet.colorIndex(5, 3), 6);
+    sheet.insertRows(2, 2);
+    EXPECT_EQ(columnA(sheet), "r1 - - r2 r3 r1 r2 r4 ");
+}
+
+TEST(Sheet, PastingAllReplacesTheTargetBlockIncludingItsBlanks)
+{
+    Sheet sheet("S");
+    sheet.setText(1, 1, "a");
+    sheet.setText(2, 2, "b");
+    sheet.setColorIndex(CellRect{1, 2, 1, 2}, 3);
+    CellBlock block = sheet.copyBlock(CellRect{1, 1, 2, 2});
+    sheet.setText(10, 10, "old");
+    sheet.setText(11, 10, "old");
+    sheet.paste(block, 10, 10);
+    EXPECT_EQ(sheet.text(10, 10), "a");
+    EXPECT_EQ(sheet.text(11, 10), "");  // the block's blank landed here
+    EXPECT_EQ(sheet.text(11, 11), "b");
+    EXPECT_EQ(sheet.colorIndex(10, 11), 3);
+}
+
+TEST(Sheet, ChartsMoveWithTheirRowsAndCopiesGetTheirOwnIds)
+{
+    Sheet sheet("S");
+    Chart below;
+    below.row = 10;
+    Chart inside;
+    inside.row = 3;
+    uint64_t belowId = sheet.addChart(below);
+    sheet.addChart(inside);
+    sheet.deleteRows(2, 4);
+    EXPECT_EQ(sheet.charts()[0].row, 7);
+    EXPECT_EQ(sheet.charts()[1].row, 2); // anchored in deleted rows: now at the row after them
+    sheet.insertRows(1, 5);
+    EXPECT_EQ(sheet.charts()[0].row, 12);
+
+    Sheet copy("T");
+    copy.copyContentFrom(sheet);
+    ASSERT_EQ(copy.charts().size(), 2u);
+    EXPECT_NE(copy.charts()[0].id, belowId);
+    EXPECT_TRUE(sheet.removeChart(belowId));
+    EXPECT_EQ(sheet.charts().size(), 1u);
+}

@@ -1,0 +1,274 @@
+// Workbook files: what a save writes comes back from a read, for our own files
+// and for files written by other programs; saves are whole or nothing; a file
+// changed on disk is read again.
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "companions/excel/ExcelError.h"
+#include "companions/excel/Workbook.h"
+#include "tests/companions/excel/TempFolder.h"
+
+using namespace vq::excel;
+using vqtest::TempFolder;
+
+namespace {
+
+const char* const kTexts[] = {
+    "入力パワー名", "  100", "001", "1.50", "0.30000000000000004", "-3.5", "1e-05", "1.23457e+06",
+    "Step0",        "trailing line feed\n", "a\x01" "b", "TRUE", "=SUM(A1)", "",
+};
+
+// A sheet of texts in column A, every palette colour in column C, two charts.
+std::unique_ptr<Workbook> sampleBook()
+{
+    auto book = std::make_unique<Workbook>("Book1");
+    auto data = book->insertSheet(0, "VQLT_DATA");
+    auto graph = book->insertSheet(1, "VQLT_GRAPH");
+    int row = 1;
+    for (const char* text : kTexts)
+        data->setText(row++, 1, text);
+    for (int i = 1; i <= kPaletteSize; ++i)
+        data->setColorIndex(CellRect{i, 3, i, 3}, i);
+    data->setText(1000, 702, "far corner");
+    Chart line;
+    line.title = "name -> target";
+    line.row = 6;
+    line.col = 3;
+    line.categories = SheetRef{"VQLT_DATA", CellRect{2, 1, 4, 1}};
+    line.series = {{"Exp", SheetRef{"VQLT_DATA", CellRect{2, 1, 4, 1}}}, {"VQN0", SheetRef{"VQLT_DATA", CellRect{5, 1, 7, 1}}}};
+    graph->addChart(line);
+    Chart bars;
+    bars.kind = ChartKind::Column;
+    bars.row = 30;
+    bars.widthColumns = 12;
+    bars.series = {{"VQN1", SheetRef{"VQLT_DATA", CellRect{2, 1, 3, 1}}}};
+    graph->addChart(bars);
+    book->activateSheet(*graph);
+    return book;
+}
+
+void expectSameContent(const Workbook& expected, const Workbook& actual)
+{
+    ASSERT_EQ(actual.sheetCount(), expected.sheetCount());
+    for (int i = 0; i < expected.sheetCount(); ++i) {
+        const Sheet& e = *expected.sheetAt(i);
+        const Sheet& a = *actual.sheetAt(i);
+        EXPECT_EQ(a.name(), e.name());
+        e.forEachCell([&](int row, int col, const Cell& cell) {
+            EXPECT_EQ(a.text(row, col), cell.text) << e.name() << " " << cellName(row, col);
+            EXPECT_EQ(a.colorIndex(row, col), paletteIndexOf(paletteColor(cell.colorIndex)) * (cell.colorIndex != 0))
+                << e.name() << " " << cellName(row, col);
+        });
+        EXPECT_EQ(a.cellCount(), e.cellCount()) << e.name();
+        ASSERT_EQ(a.charts().size(), e.charts().size()) << e.name();
+        for (size_t k = 0; k < e.charts().size(); ++k) {
+            const Chart& ec = e.charts()[k];
+            const Chart& ac = a.charts()[k];
+            EXPECT_EQ(ac.kind, ec.kind);
+            EXPECT_EQ(ac.title, ec.title);
+            EXPECT_EQ(std::tie(ac.row, ac.col, ac.widthColumns, ac.heightRows),
+                      std::tie(ec.row, ec.col, ec.widthColumns, ec.heightRows));
+            EXPECT_EQ(ac.categories, ec.categories);
+            EXPECT_EQ(ac.series, ec.series);
+        }
+    }
+    ASSERT_NE(actual.activeSheet(), nullptr);
+    EXPECT_EQ(actual.activeSheet()->name(), expected.activeSheet()->name());
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A package written part by part, as another program would write it.
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts)
+{
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, data] : parts) {
+        zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
+        ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+std::string expectReadError(const std::string& path)
+{
+    try {
+        Workbook::open(path);
+    } catch (const ExcelError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error for " << path;
+    return {};
+}
+
+} // namespace
+
+TEST(WorkbookFile, WhatIsSavedIsReadBackAndSurvivesASecondSave)
+{
+    TempFolder folder;
+    auto book = sampleBook();
+    book->saveAs(folder.file("result.xls"));
+    EXPECT_FALSE(book->isDirty());
+    EXPECT_EQ(book->fullName(), folder.file("result.xls"));
+    EXPECT_EQ(book->name(), "result.xls");
+
+    auto reread = Workbook::open(folder.file("result.xls"));
+    expectSameContent(*book, *reread);
+    EXPECT_FALSE(reread->isDirty());
+
+    reread->saveAs(folder.file("again.xls"));
+    expectSameContent(*book, *Workbook::open(folder.file("again.xls")));
+    EXPECT_EQ(folder.entryCount(), 2u); // no temporary file left behind
+}
+
+TEST(WorkbookFile, FilesOfOtherProgramsAreRead)
+{
+    TempFolder folder;
+    const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    writeZip(folder.file("other.xlsx"),
+             {{"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                              "<Relationship Id=\"r1\" Type=\"" + rns + "/officeDocument\" Target=\"xl/book.xml\"/>"
+                              "</Relationships>"},
+              {"xl/book.xml", "<x:workbook xmlns:x=\"" + ns + "\" xmlns:rel=\"" + rns + "\">"
+                              "<x:bookViews><x:workbookView activeTab=\"1\"/></x:bookViews><x:sheets>"
+                              "<x:sheet name=\"First\" sheetId=\"1\" rel:id=\"s1\"/>"
+                              "<x:sheet name=\"Second\" sheetId=\"2\" rel:id=\"s2\"/></x:sheets></x:workbook>"},
+              {"xl/_rels/book.xml.rels",
+               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+               "<Relationship Id=\"s1\" Type=\"" + rns + "/worksheet\" Target=\"sheets/one.xml\"/>"
+               "<Relationship Id=\"s2\" Type=\"" + rns + "/worksheet\" Target=\"/xl/sheets/two.xml\"/>"
+               "<Relationship Id=\"st\" Type=\"" + rns + "/styles\" Target=\"look.xml\"/>"
+               "<Relationship Id=\"ss\" Type=\"" + rns + "/sharedStrings\" Target=\"words.xml\"/></Relationships>"},
+              {"xl/words.xml", "<sst xmlns=\"" + ns + "\"><si><t>plain</t></si>"
+                               "<si><r><t>入力</t></r><r><t>パワー名</t></r><rPh sb=\"0\" eb=\"2\"><t>ﾆｭｳﾘｮｸ</t></rPh></si>"
+                               "<si><t>tab_x0009_here</t></si></sst>"},
+              {"xl/look.xml", "<styleSheet xmlns=\"" + ns + "\"><fills><fill><patternFill patternType=\"none\"/></fill>"
+                              "<fill><patternFill patternType=\"gray125\"/></fill>"
+                              "<fill><patternFill patternType=\"solid\"><fgColor indexed=\"9\"/></patternFill></fill>"
+                              "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFFFF99\"/></patternFill></fill>"
+                              "</fills><cellXfs><xf fillId=\"0\"/><xf fillId=\"2\"/><xf fillId=\"3\"/></cellXfs></styleSheet>"},
+              {"xl/sheets/one.xml", "<worksheet xmlns=\"" + ns + "\"><sheetData>"
+                                    "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>1</v></c><c t=\"s\" s=\"1\"><v>0</v></c>"
+                                    "<c r=\"E2\" t=\"inlineStr\"><is><t>inline</t></is></c></row>"
+                                    "<row><c><v>1.0E2</v></c><c t=\"b\"><v>1</v></c><c t=\"e\"><v>#N/A</v></c>"
+                                    "<c t=\"str\"><f>A1</f><v>formula text</v></c><c s=\"2\"/><c t=\"s\"><v>2</v></c>"
+                                    "<c t=\"s\"><v>99</v></c></row></sheetData></worksheet>"},
+              {"xl/sheets/two.xml", "<worksheet xmlns=\"" + ns + "\"><sheetData/></worksheet>"}});
+    auto book = Workbook::open(folder.file("other.xlsx"));
+    ASSERT_EQ(book->sheetCount(), 2);
+    const Sheet& one = *book->sheetAt(0);
+    EXPECT_EQ(one.text(2, 2), "入力パワー名"); // runs joined, phonetic run left out
+    EXPECT_EQ(one.text(2, 3), "plain");
+    EXPECT_EQ(one.colorIndex(2, 3), 2); // indexed colour 9 is palette index 2
+    EXPECT_EQ(one.text(2, 5), "inline");
+    EXPECT_EQ(one.text(3, 1), "100");
+    EXPECT_EQ(one.text(3, 2), "TRUE");
+    EXPECT_EQ(one.text(3, 3), "#N/A");
+    EXPECT_EQ(one.text(3, 4), "formula text");
+    EXPECT_EQ(one.colorIndex(3, 5), 36); // FFFF99
+    EXPECT_EQ(one.text(3, 6), "tab\there");
+    EXPECT_EQ(one.text(3, 7), ""); // a shared string index outside the table
+    EXPECT_EQ(book->activeSheet()->name(), "Second");
+}
+
+TEST(WorkbookFile, UnreadableFilesRaiseAnErrorNamingTheFileAndTheReason)
+{
+    TempFolder folder;
+    vqtest::writeTextFile(folder.file("text.xls"), "not a workbook");
+    writeZip(folder.file("empty.xls"), {{"readme.txt", "hello"}});
+    writeZip(folder.file("broken.xls"), {{"xl/workbook.xml", "<workbook><sheets>"}});
+    struct Case {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"missing.xls", "does not exist"},
+        {"text.xls", "not a workbook file"},
+        {"empty.xls", "no workbook part"},
+        {"broken.xls", "not well-formed"},
+    };
+    for (const Case& c : cases) {
+        std::string message = expectReadError(folder.file(c.file));
+        EXPECT_NE(message.find(folder.file(c.file)), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+}
+
+TEST(WorkbookFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
+{
+    TempFolder folder;
+    std::string path = folder.file("result.xls");
+    auto book = sampleBook();
+    book->saveAs(path);
+    std::string before = readFile(path);
+
+    // A text longer than a file may hold fails the writer half-way.
+    book->sheetAt(0)->putCell(1, 1, Cell{std::string(40000, 'x'), 0});
+    EXPECT_THROW(book->save(), ExcelError);
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_TRUE(book->isDirty());
+    EXPECT_EQ(folder.entryCount(), 1u);
+
+    std::filesystem::create_directory(folder.file("folder.xls"));
+    std::filesystem::create_directory(folder.file("folder.xls/inside"));
+    EXPECT_THROW(sampleBook()->saveAs(folder.file("folder.xls")), ExcelError);
+    EXPECT_THROW(sampleBook()->saveAs(folder.file("no/such/folder.xls")), ExcelError);
+    EXPECT_EQ(folder.entryCount(), 2u);
+}
+
+TEST(WorkbookFile, SavingThroughALinkKeepsTheLink)
+{
+    TempFolder folder;
+    sampleBook()->saveAs(folder.file("real.xls"));
+    std::filesystem::create_symlink(folder.file("real.xls"), folder.file("link.xls"));
+    auto book = Workbook::open(folder.file("link.xls"));
+    book->sheetAt(0)->setText(1, 1, "changed");
+    book->save();
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.xls")));
+    EXPECT_EQ(Workbook::open(folder.file("real.xls"))->sheetAt(0)->text(1, 1), "changed");
+}
+
+TEST(WorkbookFile, AFileChangedOnDiskIsReadAgainUnlessSomethingIsUnsaved)
+{
+    TempFolder folder;
+    std::string path = folder.file("result.xls");
+    sampleBook()->saveAs(path);
+    auto book = Workbook::open(path);
+    std::shared_ptr<Sheet> data = book->findSheet("VQLT_DATA");
+    EXPECT_FALSE(book->reloadIfChangedOnDisk());
+
+    auto other = Workbook::open(path);
+    other->findSheet("VQLT_DATA")->setText(1, 1, "typed elsewhere");
+    other->insertSheet(2, "Added");
+    other->save();
+    EXPECT_TRUE(book->reloadIfChangedOnDisk());
+    EXPECT_EQ(data->text(1, 1), "typed elsewhere"); // the same sheet object, new content
+    EXPECT_EQ(data->workbook(), book.get());
+    EXPECT_NE(book->findSheet("Added"), nullptr);
+    EXPECT_FALSE(book->isDirty());
+
+    other->findSheet("VQLT_DATA")->setText(1, 1, "second change");
+    other->save();
+    data->setText(2, 1, "unsaved here");
+    EXPECT_FALSE(book->reloadIfChangedOnDisk());
+    EXPECT_EQ(data->text(1, 1), "typed elsewhere");
+
+    book->save();
+    vqtest::writeTextFile(path, "garbage");
+    EXPECT_THROW(book->reloadIfChangedOnDisk(), ExcelError);
+    EXPECT_EQ(data->text(2, 1), "unsaved here"); // nothing lost
+    EXPECT_FALSE(book->reloadIfChangedOnDisk()); // said once; a save puts the content back
+    EXPECT_TRUE(book->isDirty());
+}
