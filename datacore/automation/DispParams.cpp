@@ -85,6 +85,7 @@ void CDispParams::SetArg(int i, VARTYPE vt, const void* value)
     ClearArg(i);
     VARIANTARG& slot = rgvarg[cArgs - 1 - static_cast<UINT>(i)];
     slot.vt = vt;
+    slot.llVal = 0;
     if (value)
         copyValue(slot, vt, value);
 }

@@ -327,7 +327,7 @@ private:                                                                        
     static const vq::DispatchMap dispatchMap;                                                                \
                                                                                                              \
 public:                                                                                                      \
-    static const vq::DispatchMap* GetThisDispatchMap();                                                      \
+    [[maybe_unused]] static const vq::DispatchMap* GetThisDispatchMap();                                     \
     const vq::DispatchMap* GetDispatchMap() const override;
 
 #define BEGIN_DISPATCH_MAP(theClass, baseClass)                                                              \
@@ -394,7 +394,7 @@ private:                                                                        
     static const vq::InterfaceMap interfaceMap;                                                              \
                                                                                                              \
 public:                                                                                                      \
-    static const vq::InterfaceMap* GetThisInterfaceMap();                                                    \
+    [[maybe_unused]] static const vq::InterfaceMap* GetThisInterfaceMap();                                   \
     const vq::InterfaceMap* GetInterfaceMap() const override;
 
 #define BEGIN_INTERFACE_MAP(theClass, theBase)                                                               \

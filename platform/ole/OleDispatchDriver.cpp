@@ -105,7 +105,7 @@ void vq::completeInvoke(HRESULT hr, EXCEPINFO& info, VARIANT& result, VARTYPE vt
         VariantClear(&result);
         return;
     }
-    if (vtRet != VT_VARIANT) {
+    if (vtRet != VT_VARIANT && result.vt != vtRet) {
         hr = VariantChangeType(&result, &result, 0, vtRet);
         if (FAILED(hr)) {
             VariantClear(&result);

@@ -45,7 +45,12 @@ Table& table()
 thread_local DWORD t_lastError = 0;
 DWORD g_currentProcess = 0; // 0: the host
 
-DWORD realProcessId() { return static_cast<DWORD>(::getpid()); }
+// Read once: asking the system on every automation call would cost more than the call itself.
+DWORD realProcessId()
+{
+    static const DWORD pid = static_cast<DWORD>(::getpid());
+    return pid;
+}
 
 ProcessHandle* findHandle(HANDLE h)
 {

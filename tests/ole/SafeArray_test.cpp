@@ -5,21 +5,7 @@
 #include "platform/ole/Unknown.h"
 #include "tests/ole/VariantTesting.h"
 
-namespace {
-
-// Counts the references it is given.
-struct CountingUnknown : IUnknown {
-    ULONG refs = 1;
-    HRESULT QueryInterface(REFIID, void** p) override
-    {
-        *p = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }
-};
-
-} // namespace
+using testvar::CountingDispatch;
 
 TEST(SafeArray, VectorBoundsElementsAndLocks)
 {
@@ -88,7 +74,7 @@ TEST(SafeArray, OwningElementsAreCopiedInAndOut)
     SysFreeString(got);
     SafeArrayDestroy(copy);
 
-    CountingUnknown unk;
+    CountingDispatch unk;
     SAFEARRAY* objects = SafeArrayCreateVector(VT_UNKNOWN, 0, 1);
     i = 0;
     SafeArrayPutElement(objects, &i, static_cast<IUnknown*>(&unk));

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/String.h"
 #include "platform/ole/Bstr.h"
+#include "platform/ole/Unknown.h"
 #include "platform/ole/Variant.h"
 
 namespace testvar {
@@ -26,6 +27,22 @@ inline VARIANT cy(LONGLONG scaled) { auto v = of(VT_CY); v.cyVal.int64 = scaled;
 inline VARIANT boolean(VARIANT_BOOL x) { auto v = of(VT_BOOL); v.boolVal = x; return v; }
 inline VARIANT error(SCODE x) { auto v = of(VT_ERROR); v.scode = x; return v; }
 inline VARIANT str(const char* s) { auto v = of(VT_BSTR); v.bstrVal = vq::bstrFromUtf8(s); return v; }
+
+// An object that only counts the references it is given.
+struct CountingDispatch : IDispatch {
+    ULONG refs = 1;
+    HRESULT QueryInterface(REFIID, void** p) override
+    {
+        *p = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+};
 
 // "I4:42", "BSTR:abc", "R8:2.5", ...
 inline std::string describe(const VARIANT& v)
