@@ -1,9 +1,11 @@
 #include "datacore/model/QoTableData.h"
 
-#include <clocale>
+#include <locale.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
+#include <string>
 
 IMPLEMENT_SERIAL(CQoTableData, CMElement, VERSIONABLE_SCHEMA | 101)
 
