@@ -46,10 +46,12 @@ struct Registry {
     long appLocks = 0;
 };
 
+// Never destroyed: factories of server modules revoke themselves from their
+// static destructors, which may run after this library's.
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    static auto* r = new Registry;
+    return *r;
 }
 
 IUnknown* findFactory(REFCLSID clsid)

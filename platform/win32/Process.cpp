@@ -36,10 +36,11 @@ struct Table {
     uintptr_t nextWindowId = 0x10010;
 };
 
+// Never destroyed: objects whose destructors ask for their process may outlive this library's statics.
 Table& table()
 {
-    static Table t;
-    return t;
+    static auto* t = new Table;
+    return *t;
 }
 
 thread_local DWORD t_lastError = 0;

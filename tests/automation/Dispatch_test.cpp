@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "datacore/automation/Dispatch.h"
+#include "datacore/automation/QoCOMObject.h"
 #include "platform/ole/DispatchMap.h"
 #include "platform/ole/OleException.h"
 #include "platform/ole/Variant.h"
@@ -306,4 +307,31 @@ TEST(DispatchProcess, CallsByNameOnAnEndedServerDoNothing)
 
     CDispatch none;
     EXPECT_FALSE(none.CreateDispatch("VqTest.NotRegistered")) << "creation of an unregistered server fails quietly";
+}
+
+TEST(QoCOMObject, HoldsOneReferenceAndRefusesWhenEmpty)
+{
+    CEchoServer server;
+    {
+        CQoCOMObject wrapper;
+        try {
+            wrapper.GetDispatch();
+            FAIL() << "an empty wrapper refuses";
+        } catch (COleDispatchException* e) {
+            EXPECT_EQ(e->m_wCode, 2);
+            EXPECT_EQ(e->m_strDescription, "QO_COM:Null Dispatch");
+            e->Delete();
+        }
+        wrapper.SetDispatch(CDispatch(server.GetIDispatch(TRUE), TRUE));
+        EXPECT_EQ(server.m_dwRef, 2) << "the by-value argument let its reference go";
+        auto* copy = new CQoCOMObject(wrapper);
+        EXPECT_EQ(server.m_dwRef, 3);
+        wrapper = *copy;
+        EXPECT_EQ(server.m_dwRef, 3);
+        delete copy;
+        server.m_value = 1.5;
+        EXPECT_EQ(wrapper.GetDispatch().GetPropertyR8("Value"), 1.5) << "the copy's end leaves the wrapper usable";
+        EXPECT_EQ(server.m_dwRef, 2);
+    }
+    EXPECT_EQ(server.m_dwRef, 1);
 }
