@@ -68,14 +68,19 @@ void CQoMatFunc::AllocateValues(UINT nRow, UINT nCol)
         m_rows[i] = m_values.data() + i * nCol;
 }
 
-bool CQoMatFunc::HasNonzeroValue(UINT r, UINT c) const
+std::vector<char> CQoMatFunc::NonzeroPairs() const
 {
-    for (UINT f = 0; HasValue(f, r, c); ++f) {
-        double v = DataValue(f, r, c);
-        if (v != 0.0 && !std::isnan(v))
-            return true;
+    // One pass in storage order: scanning pair by pair across the bands would
+    // jump a whole band's values at every step.
+    const size_t pairs = size_t(m_nRow) * m_nCol;
+    std::vector<char> nonzero(pairs, 0);
+    for (size_t band = 0; pairs && (band + 1) * pairs <= m_values.size(); ++band) {
+        const double* v = m_values.data() + band * pairs;
+        for (size_t p = 0; p < pairs; ++p)
+            if (v[p] != 0.0 && !std::isnan(v[p]))
+                nonzero[p] = 1;
     }
-    return false;
+    return nonzero;
 }
 
 CString CQoMatFunc::GetRowSubsystem(UINT r) const { return nameAt(m_rowTable, m_nRow, r); }
@@ -238,9 +243,10 @@ BOOL CQoMatFunc::Export(CStdioFile& file)
     return CatchFileErrors([&] {
         if (!CQoFuncElement::Export(file))
             return FALSE;
+        std::vector<char> nonzero = NonzeroPairs();
         for (UINT c = 0; c < m_nCol; ++c)
             for (UINT r = 0; r < m_nRow; ++r) {
-                if (!HasNonzeroValue(r, c))
+                if (!nonzero[size_t(r) * m_nCol + c])
                     continue;
                 CString line = GetColSubsystem(c) + "\t" + GetRowSubsystem(r);
                 for (UINT f = 0; HasValue(f, r, c); ++f)
@@ -291,9 +297,10 @@ void CQoMatFunc::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         vq::storeVersionByte(ar, *this);
         ar << m_nRow << m_nCol;
+        std::vector<char> nonzero = NonzeroPairs();
         for (UINT c = 0; c < m_nCol; ++c)
             for (UINT r = 0; r < m_nRow; ++r) {
-                if (!HasNonzeroValue(r, c))
+                if (!nonzero[size_t(r) * m_nCol + c])
                     continue;
                 ar << static_cast<int>(c) << static_cast<int>(r);
                 for (UINT f = 0; f < GetDataCount(); ++f)

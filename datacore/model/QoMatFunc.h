@@ -84,9 +84,10 @@ protected:
     {
         return r < m_nRow && c < m_nCol && Offset(f, r, c) < m_values.size();
     }
-    // Whether (r, c) has a value other than 0 at some frequency (a value that
-    // is not a number counts as 0): such pairs are stored and exported.
-    bool HasNonzeroValue(UINT r, UINT c) const;
+    // Per pair (r * columns + c), whether it has a value other than 0 at some
+    // frequency (a value that is not a number counts as 0): such pairs are
+    // stored and exported.
+    std::vector<char> NonzeroPairs() const;
     // Frees the values and allocates nRow by nCol per frequency, all 0.0.
     void AllocateValues(UINT nRow, UINT nCol);
     // Writes the clipboard lines of one table.
