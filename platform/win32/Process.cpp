@@ -44,6 +44,7 @@ Table& table()
 }
 
 thread_local DWORD t_lastError = 0;
+vq::HostWindowDirectory* g_hostWindows = nullptr;
 DWORD g_currentProcess = 0; // 0: the host
 
 // Read once: asking the system on every automation call would cost more than the call itself.
@@ -232,12 +233,19 @@ HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
             continue;
         return reinterpret_cast<HWND>(w.id);
     }
-    return nullptr;
+    return g_hostWindows ? g_hostWindows->findWindow(lpClassName, lpWindowName) : nullptr;
 }
+
+void vq::setHostWindowDirectory(HostWindowDirectory* directory) { g_hostWindows = directory; }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 {
     WindowEntry* w = findWindow(hWnd);
+    if (!w && g_hostWindows && hWnd && g_hostWindows->ownsWindow(hWnd)) {
+        if (lpdwProcessId)
+            *lpdwProcessId = realProcessId();
+        return realProcessId() + 1;
+    }
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         if (lpdwProcessId)

@@ -74,4 +74,15 @@ bool setWindowCaption(HWND hWnd, const std::string& caption);
 std::string windowCaption(HWND hWnd);
 bool isTopLevelWindow(HWND hWnd);
 
+// The window layer's view of the program's own top-level windows, which
+// FindWindowA and GetWindowThreadProcessId consult after the table.
+class HostWindowDirectory {
+public:
+    virtual ~HostWindowDirectory() = default;
+    virtual HWND findWindow(LPCSTR lpClassName, LPCSTR lpWindowName) = 0;
+    virtual bool ownsWindow(HWND hWnd) = 0;
+};
+// Not owned; nullptr removes it.
+void setHostWindowDirectory(HostWindowDirectory* directory);
+
 } // namespace vq

@@ -6,6 +6,7 @@
 #include "platform/ole/ClassRegistry.h"
 #include "platform/ole/OleDispatchDriver.h"
 #include "platform/ole/OleObjectFactory.h"
+#include "platform/win32/Module.h"
 #include "tests/ole/TestShape.h"
 
 namespace {
@@ -79,4 +80,15 @@ TEST_F(Registry, RegistrationFileLoadsTheServingModule)
     LONG r = 0;
     driver.InvokeHelper(id, DISPATCH_METHOD, VT_I4, &r, params, 21);
     EXPECT_EQ(r, 42);
+}
+
+TEST(RegistrationFile, TheBuildListsServersBesideTheExecutable)
+{
+    std::string path = vq::registrationFile();
+    EXPECT_EQ(path, vq::programFolder() + "/servers.reg");
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("VqTest.Module libole_test_server.so\n"), std::string::npos) << text;
+    COleDispatchDriver driver;
+    EXPECT_TRUE(driver.CreateDispatch("VqTest.Module"));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/win32/Process.h"
 
 namespace {
@@ -73,4 +75,26 @@ TEST_F(ProcessTable, ScopesNameTheCurrentProcessAndCaptionsCanChange)
     EXPECT_EQ(FindWindowA("XLMAIN", "{caption}"), w);
     EXPECT_EQ(FindWindowA("OTHER", "{caption}"), nullptr);
     EXPECT_EQ(vq::windowCaption(w), "{caption}");
+}
+
+TEST_F(ProcessTable, TheProgramsOwnWindowsComeFromTheWindowLayer)
+{
+    struct Directory : vq::HostWindowDirectory {
+        HWND own = reinterpret_cast<HWND>(0x4242);
+        HWND findWindow(LPCSTR, LPCSTR caption) override
+        {
+            return caption && std::string(caption) == "VQLT2" ? own : nullptr;
+        }
+        bool ownsWindow(HWND h) override { return h == own; }
+    } directory;
+    vq::setHostWindowDirectory(&directory);
+    HWND companion = vq::createTopLevelWindow(vq::createProcess("x"), "VQLT2");
+    EXPECT_EQ(FindWindowA(nullptr, "VQLT2"), companion) << "the table is searched first";
+    vq::destroyTopLevelWindow(companion);
+    EXPECT_EQ(FindWindowA(nullptr, "VQLT2"), directory.own);
+    DWORD pid = 0;
+    EXPECT_NE(GetWindowThreadProcessId(directory.own, &pid), 0u);
+    EXPECT_EQ(pid, GetCurrentProcessId());
+    vq::setHostWindowDirectory(nullptr);
+    EXPECT_EQ(FindWindowA(nullptr, "VQLT2"), nullptr);
 }
