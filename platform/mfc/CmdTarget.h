@@ -12,6 +12,7 @@
 // vq::ProcessScope); when that process is ended, clients find it dead.
 #include <memory>
 
+#include "platform/mfc/MessageMap.h"
 #include "platform/mfc/Object.h"
 #include "platform/ole/Guid.h"
 #include "platform/win32/Process.h"
@@ -83,6 +84,13 @@ public:
     // The interface of iid (IUnknown, IDispatch or an interface map entry) with a reference added.
     DWORD InternalQueryInterface(const IID* iid, LPVOID* ppvObj);
     DWORD ExternalQueryInterface(const IID* iid, LPVOID* ppvObj) { return InternalQueryInterface(iid, ppvObj); }
+
+    // Command routing: looks the command up in the message maps of this class
+    // and its bases (platform/mfc/MessageMap.h) and calls its handler; with
+    // pHandlerInfo it only reports the handler. Window classes route further.
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+    virtual const vq::MessageMap* GetMessageMap() const;
+    static const vq::MessageMap* GetThisMessageMap();
 
     // Called when the last reference goes; the default deletes the object.
     virtual void OnFinalRelease();

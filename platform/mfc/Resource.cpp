@@ -56,15 +56,56 @@ vq::ScopedResources::ScopedResources(ResourceOwner owner, ResourceTable table) :
 
 vq::ScopedResources::~ScopedResources() { unregisterResources(&m_table); }
 
-std::string vq::loadResourceString(UINT id)
+namespace {
+
+// Searches one kind of resource through the chain: hosts first, then libraries.
+template <class Value>
+const Value* findInChain(std::map<UINT, Value> vq::ResourceTable::*member, UINT id,
+                         const vq::ResourceTable** owner = nullptr)
 {
     for (const auto* list : {&chain().hosts, &chain().libraries})
-        for (const ResourceTable* t : *list) {
-            auto it = t->strings.find(id);
-            if (it != t->strings.end())
-                return it->second;
+        for (const vq::ResourceTable* t : *list) {
+            auto it = (t->*member).find(id);
+            if (it != (t->*member).end()) {
+                if (owner)
+                    *owner = t;
+                return &it->second;
+            }
         }
-    return {};
+    return nullptr;
+}
+
+} // namespace
+
+std::string vq::loadResourceString(UINT id)
+{
+    const std::string* s = findInChain(&ResourceTable::strings, id);
+    return s ? *s : std::string();
+}
+
+const vq::DialogTemplate* vq::findDialogTemplate(UINT id) { return findInChain(&ResourceTable::dialogs, id); }
+const vq::MenuTemplate* vq::findMenuTemplate(UINT id) { return findInChain(&ResourceTable::menus, id); }
+const std::vector<vq::Accelerator>* vq::findAccelerators(UINT id)
+{
+    return findInChain(&ResourceTable::accelerators, id);
+}
+const std::vector<vq::ImageData>* vq::findIcon(UINT id) { return findInChain(&ResourceTable::icons, id); }
+const vq::ImageData* vq::findBitmap(UINT id) { return findInChain(&ResourceTable::bitmaps, id); }
+const vq::ToolBarTemplate* vq::findToolBar(UINT id) { return findInChain(&ResourceTable::toolbars, id); }
+
+const vq::ResourceTable* vq::findResourceModule(ResourceKind kind, UINT id)
+{
+    const ResourceTable* owner = nullptr;
+    switch (kind) {
+    case ResourceKind::String: findInChain(&ResourceTable::strings, id, &owner); break;
+    case ResourceKind::Dialog: findInChain(&ResourceTable::dialogs, id, &owner); break;
+    case ResourceKind::Menu: findInChain(&ResourceTable::menus, id, &owner); break;
+    case ResourceKind::Accelerators: findInChain(&ResourceTable::accelerators, id, &owner); break;
+    case ResourceKind::Icon: findInChain(&ResourceTable::icons, id, &owner); break;
+    case ResourceKind::Bitmap: findInChain(&ResourceTable::bitmaps, id, &owner); break;
+    case ResourceKind::ToolBar: findInChain(&ResourceTable::toolbars, id, &owner); break;
+    }
+    return owner;
 }
 
 void AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1)
