@@ -25,14 +25,13 @@ constexpr UINT kSubsystems = 1000;
 // The host strings the data set and its functions read.
 const vq::ScopedResources& hostStrings()
 {
-    static vq::ScopedResources strings(vq::ResourceOwner::Host,
-                                       {"bench host",
-                                        {{11608, "CLF[%s->%s]"},
-                                         {11610, "TDLF[%s]"},
-                                         {11616, "\t%.17g"},
-                                         {11805, "OCTAVE"},
-                                         {11806, "THIRD_OCTAVE"},
-                                         {11808, "USER_DEFINED_FREQUENCY_DOMAIN"}}});
+    static vq::ScopedResources strings(vq::ResourceOwner::Host, {"bench host",
+                                                                 {{11608, "CLF[%s->%s]"},
+                                                                  {11610, "TDLF[%s]"},
+                                                                  {11616, "\t%.17g"},
+                                                                  {11805, "OCTAVE"},
+                                                                  {11806, "THIRD_OCTAVE"},
+                                                                  {11808, "USER_DEFINED_FREQUENCY_DOMAIN"}}});
     return strings;
 }
 
@@ -92,7 +91,8 @@ std::unique_ptr<CQoData> makeModel()
     }
     for (UINT i = 0; i + 1 < kSubsystems; ++i) {
         CString name;
-        name.Format("CLF[%s->%s]", static_cast<LPCSTR>(subsystemName(i)), static_cast<LPCSTR>(subsystemName(i + 1)));
+        name.Format("CLF[%s->%s]", static_cast<LPCSTR>(subsystemName(i)),
+                    static_cast<LPCSTR>(subsystemName(i + 1)));
         auto* clf = new CQoClfFunc(name, subsystemName(i), subsystemName(i + 1), nBand, data.get(), 11);
         setBands(*clf, *data);
         clf->SetAllValues(1e-3);

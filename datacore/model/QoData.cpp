@@ -178,7 +178,8 @@ void CQoData::SetChildSubsystemTable()
 {
     for (int i = 0; i < GetChildCount(); ++i) {
         CMElement* pChild = m_children[i];
-        if (pChild->IsKindOf(RUNTIME_CLASS(CQoUnfixVecFunc)) || pChild->IsKindOf(RUNTIME_CLASS(CQoUnfixMatFunc)))
+        if (pChild->IsKindOf(RUNTIME_CLASS(CQoUnfixVecFunc)) ||
+            pChild->IsKindOf(RUNTIME_CLASS(CQoUnfixMatFunc)))
             continue;
         if (pChild->IsKindOf(RUNTIME_CLASS(CQoMatFunc))) {
             auto* pMatrix = static_cast<CQoMatFunc*>(pChild);

@@ -21,8 +21,8 @@ class COctaveManager;
 class CQoData : public CMElement, public IQoStdDataAccessor {
     DECLARE_SERIAL(CQoData)
 public:
-    explicit CQoData(CString name = CString(), CMElement* pParent = nullptr, int nID = -1, int domainType = -1,
-                     double start = 0, double end = 0);
+    explicit CQoData(CString name = CString(), CMElement* pParent = nullptr, int nID = -1,
+                     int domainType = -1, double start = 0, double end = 0);
     ~CQoData() override;
 
     CQoStdDataList* GetQoStdDataList() override { return &m_params; }

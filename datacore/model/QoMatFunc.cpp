@@ -162,12 +162,11 @@ BOOL CQoMatFunc::ReplaceName(const char* pszOld, const char* pszNew)
 
 void CQoMatFunc::GetSelection(UINT row, UINT col, UINT, CQoSubsystemTable* out) const
 {
+    // A header or a missing table gives an empty name.
     if (!out)
         return;
-    if (col >= 1 && col - 1 < m_nCol && static_cast<int>(col - 1) < m_colTable.count())
-        out->Add(GetColSubsystem(col - 1));
-    if (row >= 1 && row - 1 < m_nRow && static_cast<int>(row - 1) < m_rowTable.count())
-        out->Add(GetRowSubsystem(row - 1));
+    out->Add(GetColSubsystem(col - 1));
+    out->Add(GetRowSubsystem(row - 1));
 }
 
 void CQoMatFunc::ChangeDataValue(UINT i, UINT j, UINT k, double value, BOOL bUndo)

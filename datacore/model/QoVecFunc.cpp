@@ -119,7 +119,8 @@ BOOL CQoVecFunc::ReplaceName(const char* pszOld, const char* pszNew)
 
 void CQoVecFunc::GetSelection(UINT, UINT col, UINT, CQoSubsystemTable* out) const
 {
-    if (out && col >= 1 && col - 1 < m_nSubsystem && static_cast<int>(col - 1) < m_table.count())
+    // A column without a name (the header, or no table) gives an empty name.
+    if (out)
         out->Add(GetSubsystem(col - 1));
 }
 
@@ -166,8 +167,9 @@ void CQoVecFunc::CopyToClipboard(CArchive& ar, BOOL bHeader, UINT, CRect* sel) c
 
 void CQoVecFunc::PasteFromClipboard(CArchive& ar, UINT table, CPoint* at)
 {
-    PasteTableText(ar, table, at,
-                   [this](UINT row, UINT col, double value) { ChangeDataValue(0, row - 1, col - 1, value, TRUE); });
+    PasteTableText(ar, table, at, [this](UINT row, UINT col, double value) {
+        ChangeDataValue(0, row - 1, col - 1, value, TRUE);
+    });
 }
 
 // ---------------------------------------------------------------- text form

@@ -17,7 +17,8 @@ public:
     // nFreq frequencies for the caller to fill and the table's count of
     // subsystems, all values 0.0. The function holds the table with a
     // reference of its own, so several functions may share one table.
-    CQoVecFunc(CString name, CQoSubsystemTable* pTable, UINT nFreq, CMElement* pParent = nullptr, int nID = -1);
+    CQoVecFunc(CString name, CQoSubsystemTable* pTable, UINT nFreq, CMElement* pParent = nullptr,
+               int nID = -1);
     ~CQoVecFunc() override = default;
 
     CQoSubsystemTable* GetSubsystemTable() const { return m_table.get(); }

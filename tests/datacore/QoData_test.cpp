@@ -286,13 +286,10 @@ TEST(QoData, ConnectionsFollowTheFlagsOfTheBand)
         std::vector<std::string> connected;
     } cases[] = {
         {"a", 1, 0xFF, {"b", "c"}}, // a->b, and c->a seen from a
-        {"a", 0, 0xFF, {"b"}},
-        {"a", 1, 0x11, {"b"}},
-        {"c", 1, 0x10, {"a"}}, // bit 2 of 0x14 is ignored
-        {"b", 1, 0x01, {"c"}},
-        {"b (B)", 1, 0x00, {"a"}}, // wave sign removed; b->a holds 0
-        {"z", 1, 0xFF, {}},
-        {"a", 3, 0xFF, {"untouched"}}, // past the bands: nothing happens
+        {"a", 0, 0xFF, {"b"}},      {"a", 1, 0x11, {"b"}},
+        {"c", 1, 0x10, {"a"}},                                     // bit 2 of 0x14 is ignored
+        {"b", 1, 0x01, {"c"}},      {"b (B)", 1, 0x00, {"a"}},     // wave sign removed; b->a holds 0
+        {"z", 1, 0xFF, {}},         {"a", 3, 0xFF, {"untouched"}}, // past the bands: nothing happens
     };
     for (const Case& c : cases) {
         CQoSubsystemTable out;
@@ -389,7 +386,8 @@ TEST(QoDataText, ImportFailsOnUnknownDomainsAndBandListsThatNeverEnd)
     } cases[] = {
         {"unknown keyword", "[D]\nBARK_DOMAIN\n1\n2\na\n\n", 0},
         {"no end frequency", "[D]\nOCTAVE_FREQUENCY_DOMAIN\n63\n", 0},
-        {"band list never reaches the end", "[D]\nUSER_DEFINED_FREQUENCY_DOMAIN\n100\n200\n100\t90\t110\n", 1},
+        {"band list never reaches the end", "[D]\nUSER_DEFINED_FREQUENCY_DOMAIN\n100\n200\n100\t90\t110\n",
+         1},
         {"names never end", "[D]\nUSER_DEFINED_FREQUENCY_DOMAIN\n100\n100\n100\t90\t110\na\n", 1},
     };
     for (const Case& c : cases) {

@@ -45,15 +45,15 @@ TEST(MatFuncStore, PairsAreStoredColumnOuterWithTheSharedTableOnce)
                            "02 00 00 00 02 00 00 00" // row count, column count
                            "00 00 00 00 01 00 00 00" // column 0, row 1
                            "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 C0" // 0.0, -2.0
-                           "01 00 00 00 00 00 00 00" // column 1, row 0
+                           "01 00 00 00 00 00 00 00"                          // column 1, row 0
                            "00 00 00 00 00 00 F8 3F  00 00 00 00 00 00 00 00" // 1.5, 0.0
                            "FF FF FF FF FF FF FF FF");                        // end mark
-    Bytes tablePart = cat({hex("65"            // version byte of the unfixed level
-                               "01 00 00 00"   // rows and columns share one table
-                               "FF FF"         // new class tag
-                               "01 00 11 00"), // schema 1, name length 17
-                           ascii("CQoSubsystemTable"),
-                           hex("02 00 00 00 01 41 01 42")}); // two names, "A", "B"
+    Bytes tablePart =
+        cat({hex("65"            // version byte of the unfixed level
+                 "01 00 00 00"   // rows and columns share one table
+                 "FF FF"         // new class tag
+                 "01 00 11 00"), // schema 1, name length 17
+             ascii("CQoSubsystemTable"), hex("02 00 00 00 01 41 01 42")}); // two names, "A", "B"
     Bytes expected = cat({matrixPart, tablePart});
     EXPECT_EQ(tail(bytes, expected.size()), expected);
 

@@ -41,15 +41,15 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 TEST(VecFuncStore, OnlySubsystemsWithANonzeroValueAreStoredAndNaNCountsAsZero)
 {
     Vec v({"s0", "s1", "s2"}, 2);
-    v.f->DataValue(1, 1) = 5.0; // s1 = (0, 5)
+    v.f->DataValue(1, 1) = 5.0;  // s1 = (0, 5)
     v.f->DataValue(0, 2) = kNaN; // s2 = (NaN, 0)
     Bytes sparse = storeObject(*v.f);
 
-    Bytes expected = hex("65"            // version byte of the vector level
-                         "03 00 00 00"   // subsystem count
-                         "01 00 00 00"   // subsystem 1
+    Bytes expected = hex("65"          // version byte of the vector level
+                         "03 00 00 00" // subsystem count
+                         "01 00 00 00" // subsystem 1
                          "00 00 00 00 00 00 00 00  00 00 00 00 00 00 14 40" // 0.0, 5.0
-                         "FF FF FF FF"); // end mark
+                         "FF FF FF FF");                                    // end mark
     EXPECT_EQ(tail(sparse, expected.size()), expected);
 
     // All zero: version byte, count and end mark only, nine bytes.
@@ -102,7 +102,8 @@ TEST(VecFuncStore, ACopyWithoutTableShowsNoNamesAndStaysUsable)
     EXPECT_EQ(copy->GetTableCellData(1, 2, 0, 0), "3e+00");
     CQoSubsystemTable out;
     copy->GetSelection(1, 1, 0, &out);
-    EXPECT_EQ(out.GetCount(), 0);
+    ASSERT_EQ(out.GetCount(), 1);
+    EXPECT_EQ(out.At(0), "");
     EXPECT_EQ(copyText(*copy, TRUE), "V\t\t\r\n100\t0\t3e+00\r\n200\t0\t0\r\n");
 
     TextFile text;
@@ -204,9 +205,13 @@ TEST(VecFuncTable, ReplaceNameOnceLeavesOccurrencesInsideTheNewText)
         const char* newText;
         const char* result;
     } cases[] = {
-        {"A", "A", "AA", "AA"},      {"AA", "A", "AA", "AA"},       {"A-A", "A", "AA", "AA-AA"},
-        {"XAB", "AB", "XAB", "XAB"}, {"Panel", "Panel", "Plate", "Plate"},
-        {"Floor", "o", "", "Flr"},   {"abc", "", "x", "abc"},
+        {"A", "A", "AA", "AA"},
+        {"AA", "A", "AA", "AA"},
+        {"A-A", "A", "AA", "AA-AA"},
+        {"XAB", "AB", "XAB", "XAB"},
+        {"Panel", "Panel", "Plate", "Plate"},
+        {"Floor", "o", "", "Flr"},
+        {"abc", "", "x", "abc"},
     };
     for (const Case& c : cases) {
         CString name(c.name);

@@ -33,8 +33,7 @@ inline Bytes storeObject(const CObject& object)
 }
 
 // The object read back, or NULL when it is not a T (the object is freed then).
-template <class T>
-std::unique_ptr<T> loadObject(const Bytes& bytes)
+template <class T> std::unique_ptr<T> loadObject(const Bytes& bytes)
 {
     CObject* p = nullptr;
     load(bytes, [&](CArchive& ar) { p = ar.ReadObject(RUNTIME_CLASS(CObject)); });
