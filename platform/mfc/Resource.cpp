@@ -24,10 +24,11 @@ std::string formatStrings(const std::string& format, const char* const* args, in
         if (c == '%' && i + 1 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '9') {
             int n = format[i + 1] - '1';
             ++i;
-            if (n < nArgs && args[n])
-                out += args[n];
-            else
+            // A missing argument shows as '?'; a NULL one as the empty text.
+            if (n >= nArgs)
                 out += '?';
+            else if (args[n])
+                out += args[n];
         } else {
             out += c;
         }

@@ -119,6 +119,8 @@ TEST(Resources, FormatStringReplacesNumberedArguments)
     EXPECT_EQ(s, "Cannot read model.vqlt.");
     AfxFormatString2(s, 8202, "one", "two");
     EXPECT_EQ(s, "two before one, one again; ? missing; 100%");
+    AfxFormatString2(s, 8202, nullptr, "two");
+    EXPECT_EQ(s, "two before ,  again; ? missing; 100%");
     AfxFormatString1(s, 8299, "x");
     EXPECT_EQ(s, "");
 }
