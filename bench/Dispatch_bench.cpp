@@ -43,13 +43,12 @@ protected:
 };
 
 BEGIN_DISPATCH_MAP(CCalculatorServer, CCmdTarget)
-    DISP_PROPERTY_EX(CCalculatorServer, "Scale", GetScale, SetScale, VT_R8)
-    DISP_PROPERTY_EX(CCalculatorServer, "Name", GetName, SetNotSupported, VT_BSTR)
-    DISP_FUNCTION(CCalculatorServer, "Combine", Combine, VT_R8, VTS_R8 VTS_R8)
+DISP_PROPERTY_EX(CCalculatorServer, "Scale", GetScale, SetScale, VT_R8)
+DISP_PROPERTY_EX(CCalculatorServer, "Name", GetName, SetNotSupported, VT_BSTR)
+DISP_FUNCTION(CCalculatorServer, "Combine", Combine, VT_R8, VTS_R8 VTS_R8)
 END_DISPATCH_MAP()
 
-void BM_DirectVirtualCall(benchmark::State& state)
-{
+void BM_DirectVirtualCall(benchmark::State& state) {
     DirectCalculator impl;
     Calculator* calc = &impl;
     benchmark::DoNotOptimize(calc);
@@ -63,8 +62,7 @@ void BM_DirectVirtualCall(benchmark::State& state)
 }
 BENCHMARK(BM_DirectVirtualCall);
 
-void BM_CallByNameThroughCDispatch(benchmark::State& state)
-{
+void BM_CallByNameThroughCDispatch(benchmark::State& state) {
     CCalculatorServer server;
     CDispatch disp(server.GetIDispatch(FALSE), FALSE);
     double a = 1.0;
@@ -78,8 +76,8 @@ void BM_CallByNameThroughCDispatch(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
         a += 1.0;
     }
-    state.counters["allocs/call"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                       static_cast<double>(state.iterations()));
     if (sum <= 0)
         state.SkipWithError("wrong result");
 }
@@ -88,8 +86,7 @@ BENCHMARK(BM_CallByNameThroughCDispatch);
 // Keeps each benchmark's time per iteration to report the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration)
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -101,8 +98,7 @@ public:
 } // namespace
 
 namespace {
-void* countedAllocation(std::size_t n)
-{
+void* countedAllocation(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1))
         return p;
@@ -110,15 +106,26 @@ void* countedAllocation(std::size_t n)
 }
 } // namespace
 
-void* operator new(std::size_t n) { return countedAllocation(n); }
-void* operator new[](std::size_t n) { return countedAllocation(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t n) {
+    return countedAllocation(n);
+}
+void* operator new[](std::size_t n) {
+    return countedAllocation(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

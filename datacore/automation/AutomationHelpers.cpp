@@ -16,10 +16,16 @@ CObArray g_oaLockedObjects;
 
 namespace {
 
-bool isIntegerType(VARTYPE vt)
-{
+bool isIntegerType(VARTYPE vt) {
     switch (vt) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
         return true;
     default:
         return false;
@@ -27,21 +33,25 @@ bool isIntegerType(VARTYPE vt)
 }
 
 // The integer at p, extended by the sign of its own type.
-long long readInteger(VARTYPE vt, const void* p)
-{
+long long readInteger(VARTYPE vt, const void* p) {
     switch (vt) {
-    case VT_I1: return *static_cast<const int8_t*>(p);
-    case VT_UI1: return *static_cast<const uint8_t*>(p);
-    case VT_I2: return *static_cast<const int16_t*>(p);
-    case VT_UI2: return *static_cast<const uint16_t*>(p);
-    case VT_I4: case VT_INT: return *static_cast<const int32_t*>(p);
-    default: return *static_cast<const uint32_t*>(p);
+    case VT_I1:
+        return *static_cast<const int8_t*>(p);
+    case VT_UI1:
+        return *static_cast<const uint8_t*>(p);
+    case VT_I2:
+        return *static_cast<const int16_t*>(p);
+    case VT_UI2:
+        return *static_cast<const uint16_t*>(p);
+    case VT_I4:
+    case VT_INT:
+        return *static_cast<const int32_t*>(p);
+    default:
+        return *static_cast<const uint32_t*>(p);
     }
 }
 
-template <class T>
-bool accepts(VARTYPE vt)
-{
+template <class T> bool accepts(VARTYPE vt) {
     if constexpr (std::is_same_v<T, bool>)
         return vt == VT_BOOL;
     else if constexpr (std::is_floating_point_v<T>)
@@ -57,13 +67,12 @@ bool accepts(VARTYPE vt)
 }
 
 // Converts the value of type vt at p (an accepted type) into *out.
-template <class T>
-void convertValue(VARTYPE vt, const void* p, T* out)
-{
+template <class T> void convertValue(VARTYPE vt, const void* p, T* out) {
     if constexpr (std::is_same_v<T, bool>) {
         *out = *static_cast<const VARIANT_BOOL*>(p) != 0;
     } else if constexpr (std::is_floating_point_v<T>) {
-        *out = vt == VT_R4 ? static_cast<T>(*static_cast<const float*>(p)) : static_cast<T>(*static_cast<const double*>(p));
+        *out = vt == VT_R4 ? static_cast<T>(*static_cast<const float*>(p))
+                           : static_cast<T>(*static_cast<const double*>(p));
     } else if constexpr (std::is_same_v<T, long>) {
         *out = static_cast<long>(static_cast<int32_t>(readInteger(vt, p)));
     } else if constexpr (std::is_integral_v<T>) {
@@ -75,9 +84,7 @@ void convertValue(VARTYPE vt, const void* p, T* out)
     }
 }
 
-template <class T>
-HRESULT toScalar(const VARIANT* v, T* out, BOOL allowByRef)
-{
+template <class T> HRESULT toScalar(const VARIANT* v, T* out, BOOL allowByRef) {
     for (int depth = 0; v && out; ++depth) {
         VARTYPE vt = v->vt;
         if (!(vt & VT_BYREF)) {
@@ -102,8 +109,7 @@ HRESULT toScalar(const VARIANT* v, T* out, BOOL allowByRef)
 }
 
 // The SAFEARRAY of an array VARIANT (by reference only when allowed).
-SAFEARRAY* arrayOf(const VARIANT* v, BOOL allowByRef, VARTYPE* elementType)
-{
+SAFEARRAY* arrayOf(const VARIANT* v, BOOL allowByRef, VARTYPE* elementType) {
     VARTYPE vt = v->vt;
     if (!(vt & VT_ARRAY))
         return nullptr;
@@ -113,15 +119,12 @@ SAFEARRAY* arrayOf(const VARIANT* v, BOOL allowByRef, VARTYPE* elementType)
     return v->parray;
 }
 
-bool isOneDimensional(SAFEARRAY* psa, VARTYPE ownType)
-{
+bool isOneDimensional(SAFEARRAY* psa, VARTYPE ownType) {
     VARTYPE vt = VT_EMPTY;
     return psa && SafeArrayGetDim(psa) == 1 && SUCCEEDED(SafeArrayGetVartype(psa, &vt)) && vt == ownType;
 }
 
-template <class T>
-HRESULT toArray(const VARIANT* v, CArray<T, T>* out, BOOL allowByRef)
-{
+template <class T> HRESULT toArray(const VARIANT* v, CArray<T, T>* out, BOOL allowByRef) {
     if (!v || !out)
         return E_FAIL;
     VARTYPE elementType = VT_EMPTY;
@@ -170,9 +173,10 @@ HRESULT toArray(const VARIANT* v, CArray<T, T>* out, BOOL allowByRef)
 } // namespace
 
 #define VQ_VARIANT_TO(T)                                                                                     \
-    HRESULT VariantToXXX(const VARIANT* v, T* out, BOOL allowByRef) { return toScalar(v, out, allowByRef); } \
-    HRESULT VariantToXXXArray(const VARIANT* v, CArray<T, T>* out, BOOL allowByRef)                          \
-    {                                                                                                        \
+    HRESULT VariantToXXX(const VARIANT* v, T* out, BOOL allowByRef) {                                        \
+        return toScalar(v, out, allowByRef);                                                                 \
+    }                                                                                                        \
+    HRESULT VariantToXXXArray(const VARIANT* v, CArray<T, T>* out, BOOL allowByRef) {                        \
         return toArray(v, out, allowByRef);                                                                  \
     }
 
@@ -192,8 +196,7 @@ VQ_VARIANT_TO(IDispatch*)
 
 #undef VQ_VARIANT_TO
 
-void QfxThrowOleDispatchException(WORD code, const char* format, UINT helpId, ...)
-{
+void QfxThrowOleDispatchException(WORD code, const char* format, UINT helpId, ...) {
     CString text;
     va_list args;
     va_start(args, helpId);
@@ -202,8 +205,7 @@ void QfxThrowOleDispatchException(WORD code, const char* format, UINT helpId, ..
     AfxThrowOleDispatchException(code, text, helpId);
 }
 
-void QfxThrowOleDispatchException(WORD code, UINT formatId, UINT helpId, ...)
-{
+void QfxThrowOleDispatchException(WORD code, UINT formatId, UINT helpId, ...) {
     std::string format = vq::loadResourceString(formatId);
     CString text;
     va_list args;
@@ -213,22 +215,32 @@ void QfxThrowOleDispatchException(WORD code, UINT formatId, UINT helpId, ...)
     AfxThrowOleDispatchException(code, text, helpId);
 }
 
-ULONG SafeAddRef(IUnknown* p) { return p ? p->AddRef() : 0xFFFFFFFFu; }
-ULONG SafeRelease(IUnknown* p) { return p ? p->Release() : 0xFFFFFFFFu; }
-ULONG SafeAddRef(CCmdTarget* p) { return p ? p->ExternalAddRef() : 0xFFFFFFFFu; }
-ULONG SafeRelease(CCmdTarget* p) { return p ? p->ExternalRelease() : 0xFFFFFFFFu; }
+ULONG SafeAddRef(IUnknown* p) {
+    return p ? p->AddRef() : 0xFFFFFFFFu;
+}
+ULONG SafeRelease(IUnknown* p) {
+    return p ? p->Release() : 0xFFFFFFFFu;
+}
+ULONG SafeAddRef(CCmdTarget* p) {
+    return p ? p->ExternalAddRef() : 0xFFFFFFFFu;
+}
+ULONG SafeRelease(CCmdTarget* p) {
+    return p ? p->ExternalRelease() : 0xFFFFFFFFu;
+}
 
-void QfxOleLockApp(CObject*) { AfxOleLockApp(); }
-void QfxOleUnlockApp(CObject*) { AfxOleUnlockApp(); }
+void QfxOleLockApp(CObject*) {
+    AfxOleLockApp();
+}
+void QfxOleUnlockApp(CObject*) {
+    AfxOleUnlockApp();
+}
 
-void QfxOleInitLockedList()
-{
+void QfxOleInitLockedList() {
     g_saLockedObjects.RemoveAll();
     g_oaLockedObjects.RemoveAll();
 }
 
-void QfxOleDumpLockedObject(const char* path)
-{
+void QfxOleDumpLockedObject(const char* path) {
     CStdioFile file;
     if (!path || !file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return;

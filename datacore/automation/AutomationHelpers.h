@@ -8,11 +8,9 @@
 // VT_BYREF | VT_VARIANT through any number of references:
 //   char, BYTE                 the eight integer types, low 8 bits
 //   short, WORD                the eight integer types, 8-bit ones extended by their sign, wider ones cut
-//   int, long, DWORD (= UINT)  the eight integer types, narrower ones extended by their sign, 32-bit as they are
-//   float, double              VT_R4, VT_R8
-//   bool                       VT_BOOL
-//   CString                    VT_BSTR
-//   IUnknown*, IDispatch*      VT_UNKNOWN, VT_DISPATCH (no reference added)
+//   int, long, DWORD (= UINT)  the eight integer types, narrower ones extended by their sign, 32-bit as they
+//   are float, double              VT_R4, VT_R8 bool                       VT_BOOL CString VT_BSTR IUnknown*,
+//   IDispatch*      VT_UNKNOWN, VT_DISPATCH (no reference added)
 // The integer types are VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_INT and VT_UINT.
 // A long receives the 32-bit value of the 32-bit platform the values were made for.
 #include "platform/mfc/Array.h"

@@ -5,8 +5,7 @@
 #include "platform/ole/Variant.h"
 #include "platform/win32/CodePage.h"
 
-DISPID CDispatch::GetIDOfName(const char* name)
-{
+DISPID CDispatch::GetIDOfName(const char* name) {
     if (!m_lpDispatch)
         return DISPID_UNKNOWN;
     // Short names (all of them in practice) are widened on the stack.
@@ -30,8 +29,7 @@ DISPID CDispatch::GetIDOfName(const char* name)
     return FAILED(hr) ? DISPID_UNKNOWN : dispid;
 }
 
-void CDispatch::Invoke(DISPID dispid, WORD wFlags, DISPPARAMS* params, VARTYPE vtRet, void* pvRet)
-{
+void CDispatch::Invoke(DISPID dispid, WORD wFlags, DISPPARAMS* params, VARTYPE vtRet, void* pvRet) {
     if (!m_lpDispatch || dispid == DISPID_UNKNOWN)
         return;
     VARIANT result;
@@ -43,8 +41,7 @@ void CDispatch::Invoke(DISPID dispid, WORD wFlags, DISPPARAMS* params, VARTYPE v
     vq::completeInvoke(hr, info, result, vtRet, pvRet);
 }
 
-void CDispatch::InvokeWith(DISPID dispid, WORD wFlags, DISPPARAMS* params, VARTYPE vtRet, void* pvRet)
-{
+void CDispatch::InvokeWith(DISPID dispid, WORD wFlags, DISPPARAMS* params, VARTYPE vtRet, void* pvRet) {
     if (!params)
         params = &CDispParams::EmptyParams();
     CDispParams::PrepareNamedArgs(params, wFlags);
@@ -53,13 +50,11 @@ void CDispatch::InvokeWith(DISPID dispid, WORD wFlags, DISPPARAMS* params, VARTY
 
 // The out forms, by DISPID and by name, for each result type.
 #define VQ_DISPATCH_OUT_FORMS(Name, wFlags, T, vt)                                                           \
-    void CDispatch::Name(DISPID dispid, DISPPARAMS* params, T* result)                                      \
-    {                                                                                                        \
+    void CDispatch::Name(DISPID dispid, DISPPARAMS* params, T* result) {                                     \
         InvokeWith(dispid, wFlags, params, vt, result);                                                      \
     }                                                                                                        \
-    void CDispatch::Name(const char* name, DISPPARAMS* params, T* result)                                   \
-    {                                                                                                        \
-        InvokeWith(GetIDOfName(name), wFlags, params, vt, result);                                          \
+    void CDispatch::Name(const char* name, DISPPARAMS* params, T* result) {                                  \
+        InvokeWith(GetIDOfName(name), wFlags, params, vt, result);                                           \
     }
 
 VQ_DISPATCH_OUT_FORMS(GetProperty, DISPATCH_PROPERTYGET, short, VT_I2)
@@ -80,24 +75,25 @@ VQ_DISPATCH_OUT_FORMS(CallMethodBool, DISPATCH_METHOD, BOOL, VT_BOOL)
 
 #undef VQ_DISPATCH_OUT_FORMS
 
-void CDispatch::PutProperty(DISPID dispid, DISPPARAMS* params)
-{
+void CDispatch::PutProperty(DISPID dispid, DISPPARAMS* params) {
     InvokeWith(dispid, DISPATCH_PROPERTYPUT, params, VT_EMPTY, nullptr);
 }
 
-void CDispatch::PutProperty(const char* name, DISPPARAMS* params) { PutProperty(GetIDOfName(name), params); }
+void CDispatch::PutProperty(const char* name, DISPPARAMS* params) {
+    PutProperty(GetIDOfName(name), params);
+}
 
-void CDispatch::CallMethod(DISPID dispid, DISPPARAMS* params)
-{
+void CDispatch::CallMethod(DISPID dispid, DISPPARAMS* params) {
     InvokeWith(dispid, DISPATCH_METHOD, params, VT_EMPTY, nullptr);
 }
 
-void CDispatch::CallMethod(const char* name, DISPPARAMS* params) { CallMethod(GetIDOfName(name), params); }
+void CDispatch::CallMethod(const char* name, DISPPARAMS* params) {
+    CallMethod(GetIDOfName(name), params);
+}
 
 // The value forms: the default, then the out form by name.
 #define VQ_DISPATCH_VALUE_FORM(T, Name, OutForm, initial)                                                    \
-    T CDispatch::Name(const char* name, DISPPARAMS* params)                                                  \
-    {                                                                                                        \
+    T CDispatch::Name(const char* name, DISPPARAMS* params) {                                                \
         T result initial;                                                                                    \
         OutForm(name, params, &result);                                                                      \
         return result;                                                                                       \
@@ -119,8 +115,7 @@ VQ_DISPATCH_VALUE_FORM(BOOL, CallMethodBool, CallMethodBool, = FALSE)
 
 #undef VQ_DISPATCH_VALUE_FORM
 
-VARIANT CDispatch::CallMethodVariant(const char* name, DISPPARAMS* params)
-{
+VARIANT CDispatch::CallMethodVariant(const char* name, DISPPARAMS* params) {
     VARIANT result;
     VariantInit(&result);
     CallMethod(name, params, &result);

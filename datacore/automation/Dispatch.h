@@ -24,8 +24,7 @@ public:
     CDispatch(IDispatch* p, BOOL autoRelease) : COleDispatchDriver(p, autoRelease) {}
     // Holds the same interface with a reference of its own (auto-release TRUE).
     CDispatch(const CDispatch& other) = default;
-    CDispatch& operator=(const CDispatch& other)
-    {
+    CDispatch& operator=(const CDispatch& other) {
         COleDispatchDriver::operator=(other);
         return *this;
     }

@@ -9,8 +9,7 @@ class CQoCOMObject {
 public:
     CQoCOMObject() = default;
     CQoCOMObject(const CQoCOMObject& other) = default; // the copy holds a reference of its own
-    CQoCOMObject& operator=(const CQoCOMObject& other)
-    {
+    CQoCOMObject& operator=(const CQoCOMObject& other) {
         m_dispatch = other.m_dispatch;
         return *this;
     }

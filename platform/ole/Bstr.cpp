@@ -10,8 +10,7 @@ namespace {
 constexpr size_t kPrefix = sizeof(uint32_t);
 
 // Allocates room for cch characters and the terminator, with the length prefix set.
-BSTR allocate(size_t bytes)
-{
+BSTR allocate(size_t bytes) {
     if (bytes > 0x7FFFFFF0u)
         return nullptr;
     auto* block = static_cast<char*>(std::malloc(kPrefix + bytes + sizeof(OLECHAR)));
@@ -25,8 +24,7 @@ BSTR allocate(size_t bytes)
 
 } // namespace
 
-BSTR SysAllocStringLen(const OLECHAR* pch, UINT cch)
-{
+BSTR SysAllocStringLen(const OLECHAR* pch, UINT cch) {
     BSTR b = allocate(static_cast<size_t>(cch) * sizeof(OLECHAR));
     if (!b)
         return nullptr;
@@ -37,8 +35,7 @@ BSTR SysAllocStringLen(const OLECHAR* pch, UINT cch)
     return b;
 }
 
-BSTR SysAllocString(const OLECHAR* psz)
-{
+BSTR SysAllocString(const OLECHAR* psz) {
     if (!psz)
         return nullptr;
     UINT n = 0;
@@ -47,8 +44,7 @@ BSTR SysAllocString(const OLECHAR* psz)
     return SysAllocStringLen(psz, n);
 }
 
-BSTR SysAllocStringByteLen(LPCSTR psz, UINT len)
-{
+BSTR SysAllocStringByteLen(LPCSTR psz, UINT len) {
     BSTR b = allocate(len);
     if (!b)
         return nullptr;
@@ -61,8 +57,7 @@ BSTR SysAllocStringByteLen(LPCSTR psz, UINT len)
     return b;
 }
 
-INT SysReAllocString(BSTR* pbstr, const OLECHAR* psz)
-{
+INT SysReAllocString(BSTR* pbstr, const OLECHAR* psz) {
     if (!pbstr)
         return FALSE;
     BSTR b = SysAllocString(psz);
@@ -73,14 +68,12 @@ INT SysReAllocString(BSTR* pbstr, const OLECHAR* psz)
     return TRUE;
 }
 
-void SysFreeString(BSTR bstrString)
-{
+void SysFreeString(BSTR bstrString) {
     if (bstrString)
         std::free(reinterpret_cast<char*>(bstrString) - kPrefix);
 }
 
-UINT SysStringByteLen(BSTR bstr)
-{
+UINT SysStringByteLen(BSTR bstr) {
     if (!bstr)
         return 0;
     uint32_t len = 0;
@@ -88,10 +81,11 @@ UINT SysStringByteLen(BSTR bstr)
     return len;
 }
 
-UINT SysStringLen(BSTR bstr) { return SysStringByteLen(bstr) / sizeof(OLECHAR); }
+UINT SysStringLen(BSTR bstr) {
+    return SysStringByteLen(bstr) / sizeof(OLECHAR);
+}
 
-BSTR vq::bstrFromUtf8(std::string_view text)
-{
+BSTR vq::bstrFromUtf8(std::string_view text) {
     size_t n = utf16Length(text);
     BSTR b = allocate(n * sizeof(OLECHAR));
     if (b)
@@ -99,4 +93,6 @@ BSTR vq::bstrFromUtf8(std::string_view text)
     return b;
 }
 
-std::string vq::bstrToUtf8(BSTR bstr) { return utf16ToUtf8(bstrView(bstr)); }
+std::string vq::bstrToUtf8(BSTR bstr) {
+    return utf16ToUtf8(bstrView(bstr));
+}

@@ -20,5 +20,7 @@ namespace vq {
 // A new BSTR holding the UTF-16 form of a UTF-8 text.
 BSTR bstrFromUtf8(std::string_view text);
 std::string bstrToUtf8(BSTR bstr);
-inline std::u16string_view bstrView(BSTR bstr) { return bstr ? std::u16string_view(bstr, SysStringLen(bstr)) : std::u16string_view(); }
+inline std::u16string_view bstrView(BSTR bstr) {
+    return bstr ? std::u16string_view(bstr, SysStringLen(bstr)) : std::u16string_view();
+}
 } // namespace vq

@@ -14,8 +14,7 @@
 namespace {
 
 struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const
-    {
+    bool operator()(const std::string& a, const std::string& b) const {
         return vq::compareNoCaseAscii(a.c_str(), b.c_str()) < 0;
     }
 };
@@ -48,22 +47,19 @@ struct Registry {
 
 // Never destroyed: factories of server modules revoke themselves from their
 // static destructors, which may run after this library's.
-Registry& registry()
-{
+Registry& registry() {
     static auto* r = new Registry;
     return *r;
 }
 
-IUnknown* findFactory(REFCLSID clsid)
-{
+IUnknown* findFactory(REFCLSID clsid) {
     for (auto& [cookie, reg] : registry().factories)
         if (reg.clsid == clsid)
             return reg.factory;
     return nullptr;
 }
 
-bool lookupProgId(const std::string& progId, CLSID* out)
-{
+bool lookupProgId(const std::string& progId, CLSID* out) {
     auto& ids = registry().progIds;
     auto it = ids.find(progId);
     if (it == ids.end())
@@ -73,13 +69,13 @@ bool lookupProgId(const std::string& progId, CLSID* out)
 }
 
 // The registration file's line for a ProgID.
-bool findServerLine(const std::string& progId, ServerLine* out)
-{
+bool findServerLine(const std::string& progId, ServerLine* out) {
     std::string path = vq::registrationFile();
     std::ifstream in(path);
     if (!in)
         return false;
-    std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
+    std::string folder =
+        path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -102,8 +98,7 @@ bool findServerLine(const std::string& progId, ServerLine* out)
 }
 
 // Loads a server module once; its static objects register its classes.
-bool loadModule(const std::string& path)
-{
+bool loadModule(const std::string& path) {
     Registry& r = registry();
     if (r.loadedModules.count(path))
         return true;
@@ -116,29 +111,42 @@ bool loadModule(const std::string& path)
 
 } // namespace
 
-void vq::registerProgId(const std::string& progId, REFCLSID clsid) { registry().progIds[progId] = clsid; }
-void vq::unregisterProgId(const std::string& progId) { registry().progIds.erase(progId); }
-void vq::setRegistrationFile(const std::string& path) { registry().registrationFile = path; }
+void vq::registerProgId(const std::string& progId, REFCLSID clsid) {
+    registry().progIds[progId] = clsid;
+}
+void vq::unregisterProgId(const std::string& progId) {
+    registry().progIds.erase(progId);
+}
+void vq::setRegistrationFile(const std::string& path) {
+    registry().registrationFile = path;
+}
 
-std::string vq::registrationFile()
-{
+std::string vq::registrationFile() {
     const std::string& path = registry().registrationFile;
     return path.empty() ? programFolder() + "/servers.reg" : path;
 }
 
-HRESULT CoInitialize(LPVOID) { return ++registry().initCount == 1 ? S_OK : S_FALSE; }
-HRESULT CoInitializeEx(LPVOID p, DWORD) { return CoInitialize(p); }
-void CoUninitialize()
-{
+HRESULT CoInitialize(LPVOID) {
+    return ++registry().initCount == 1 ? S_OK : S_FALSE;
+}
+HRESULT CoInitializeEx(LPVOID p, DWORD) {
+    return CoInitialize(p);
+}
+void CoUninitialize() {
     if (registry().initCount > 0)
         --registry().initCount;
 }
-HRESULT OleInitialize(LPVOID p) { return CoInitialize(p); }
-void OleUninitialize() { CoUninitialize(); }
-BOOL AfxOleInit() { return SUCCEEDED(OleInitialize(nullptr)); }
+HRESULT OleInitialize(LPVOID p) {
+    return CoInitialize(p);
+}
+void OleUninitialize() {
+    CoUninitialize();
+}
+BOOL AfxOleInit() {
+    return SUCCEEDED(OleInitialize(nullptr));
+}
 
-HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid)
-{
+HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid) {
     if (!lpszProgID || !lpclsid)
         return E_INVALIDARG;
     std::u16string_view wide(lpszProgID);
@@ -158,8 +166,7 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid)
     return CO_E_CLASSSTRING;
 }
 
-HRESULT CoGetClassObject(REFCLSID rclsid, DWORD, LPVOID, REFIID riid, LPVOID* ppv)
-{
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD, LPVOID, REFIID riid, LPVOID* ppv) {
     if (!ppv)
         return E_POINTER;
     *ppv = nullptr;
@@ -175,13 +182,13 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD, LPVOID, REFIID riid, LPVOID* pp
     return factory->QueryInterface(riid, ppv);
 }
 
-HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv)
-{
+HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {
     if (!ppv)
         return E_POINTER;
     *ppv = nullptr;
     IClassFactory* factory = nullptr;
-    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory,
+                                  reinterpret_cast<void**>(&factory));
     if (FAILED(hr))
         return hr;
     hr = factory->CreateInstance(pUnkOuter, riid, ppv);
@@ -189,8 +196,7 @@ HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContex
     return hr;
 }
 
-HRESULT CoRegisterClassObject(REFCLSID rclsid, LPUNKNOWN pUnk, DWORD, DWORD, LPDWORD lpdwRegister)
-{
+HRESULT CoRegisterClassObject(REFCLSID rclsid, LPUNKNOWN pUnk, DWORD, DWORD, LPDWORD lpdwRegister) {
     if (!pUnk || !lpdwRegister)
         return E_INVALIDARG;
     Registry& r = registry();
@@ -201,8 +207,7 @@ HRESULT CoRegisterClassObject(REFCLSID rclsid, LPUNKNOWN pUnk, DWORD, DWORD, LPD
     return S_OK;
 }
 
-HRESULT CoRevokeClassObject(DWORD dwRegister)
-{
+HRESULT CoRevokeClassObject(DWORD dwRegister) {
     auto& factories = registry().factories;
     auto it = factories.find(dwRegister);
     if (it == factories.end())
@@ -213,10 +218,13 @@ HRESULT CoRevokeClassObject(DWORD dwRegister)
     return S_OK;
 }
 
-void AfxOleLockApp() { ++registry().appLocks; }
-void AfxOleUnlockApp()
-{
+void AfxOleLockApp() {
+    ++registry().appLocks;
+}
+void AfxOleUnlockApp() {
     if (registry().appLocks > 0)
         --registry().appLocks;
 }
-BOOL AfxOleCanExitApp() { return registry().appLocks == 0; }
+BOOL AfxOleCanExitApp() {
+    return registry().appLocks == 0;
+}

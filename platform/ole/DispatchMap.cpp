@@ -15,10 +15,11 @@ struct FoundEntry {
     DISPID dispid = DISPID_UNKNOWN;
 };
 
-DISPID numberedId(int depth, int position) { return static_cast<DISPID>((depth << 16) | (position + 1)); }
+DISPID numberedId(int depth, int position) {
+    return static_cast<DISPID>((depth << 16) | (position + 1));
+}
 
-bool nameEquals(const OLECHAR* wide, const char* name)
-{
+bool nameEquals(const OLECHAR* wide, const char* name) {
     for (;; ++wide, ++name) {
         OLECHAR a = *wide;
         auto b = static_cast<unsigned char>(*name);
@@ -33,8 +34,7 @@ bool nameEquals(const OLECHAR* wide, const char* name)
     }
 }
 
-FoundEntry findByName(const vq::DispatchMap* map, const OLECHAR* name)
-{
+FoundEntry findByName(const vq::DispatchMap* map, const OLECHAR* name) {
     for (int depth = 0; map; ++depth, map = map->baseMap ? map->baseMap() : nullptr) {
         for (int i = 0; map->entries[i].name; ++i) {
             const vq::DispatchMapEntry& e = map->entries[i];
@@ -45,8 +45,7 @@ FoundEntry findByName(const vq::DispatchMap* map, const OLECHAR* name)
     return {};
 }
 
-FoundEntry findByNarrowName(const vq::DispatchMap* map, const char* name)
-{
+FoundEntry findByNarrowName(const vq::DispatchMap* map, const char* name) {
     for (int depth = 0; map; ++depth, map = map->baseMap ? map->baseMap() : nullptr) {
         for (int i = 0; map->entries[i].name; ++i) {
             const vq::DispatchMapEntry& e = map->entries[i];
@@ -57,8 +56,7 @@ FoundEntry findByNarrowName(const vq::DispatchMap* map, const char* name)
     return {};
 }
 
-const vq::DispatchMapEntry* findById(const vq::DispatchMap* top, DISPID dispid)
-{
+const vq::DispatchMapEntry* findById(const vq::DispatchMap* top, DISPID dispid) {
     // Numbered entries first: the position and depth are in the id itself.
     if (dispid > 0) {
         int depth = static_cast<int>(static_cast<uint32_t>(dispid) >> 16);
@@ -83,8 +81,7 @@ const vq::DispatchMapEntry* findById(const vq::DispatchMap* top, DISPID dispid)
 }
 
 void fillExcepInfo(EXCEPINFO* info, WORD wCode, const CString& description, const CString& source,
-                   const CString& helpFile, DWORD helpContext, SCODE scode)
-{
+                   const CString& helpFile, DWORD helpContext, SCODE scode) {
     if (!info)
         return;
     *info = EXCEPINFO{};
@@ -100,8 +97,7 @@ void fillExcepInfo(EXCEPINFO* info, WORD wCode, const CString& description, cons
 // The coerced arguments of one call; coerced copies are freed with it.
 class ArgFrame {
 public:
-    ~ArgFrame()
-    {
+    ~ArgFrame() {
         for (UINT i = 0; i < m_count; ++i)
             if (m_owned[i])
                 VariantClear(&m_args[i]);
@@ -109,8 +105,7 @@ public:
     VARIANT* data() { return m_args.data(); }
 
     // Adds argument i of the handler from the caller's VARIANT (or the missing form when src is NULL).
-    HRESULT add(const VARIANT* src, VARTYPE declared)
-    {
+    HRESULT add(const VARIANT* src, VARTYPE declared) {
         VARIANT& dst = m_args[m_count];
         m_owned[m_count] = false;
         ++m_count;
@@ -144,8 +139,8 @@ private:
 // Builds the handler's arguments: the declared parameters from the
 // positional arguments (rgvarg in reverse order after the named ones), then
 // for a put the value (rgvarg[0]) coerced to the property's type.
-HRESULT buildArgs(const vq::DispatchMapEntry& e, const DISPPARAMS& dp, bool put, ArgFrame& frame, UINT* puArgErr)
-{
+HRESULT buildArgs(const vq::DispatchMapEntry& e, const DISPPARAMS& dp, bool put, ArgFrame& frame,
+                  UINT* puArgErr) {
     const char* codes = e.params ? e.params : "";
     UINT declared = static_cast<UINT>(std::char_traits<char>::length(codes));
     UINT named = put ? 1 : 0;
@@ -188,8 +183,7 @@ public:
     IDispatch* dispatch() override { return this; }
     CCmdTarget* owner() const { return m_owner; }
 
-    HRESULT QueryInterface(REFIID riid, void** ppvObject) override
-    {
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
         if (!ppvObject)
             return E_POINTER;
         return static_cast<HRESULT>(m_owner->InternalQueryInterface(&riid, ppvObject));
@@ -197,22 +191,19 @@ public:
     ULONG AddRef() override { return m_owner->ExternalAddRef(); }
     ULONG Release() override { return m_owner->ExternalRelease(); }
 
-    HRESULT GetTypeInfoCount(UINT* pctinfo) override
-    {
+    HRESULT GetTypeInfoCount(UINT* pctinfo) override {
         if (!pctinfo)
             return E_POINTER;
         *pctinfo = 0;
         return S_OK;
     }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override
-    {
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
         if (ppTInfo)
             *ppTInfo = nullptr;
         return TYPE_E_ELEMENTNOTFOUND;
     }
 
-    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override
-    {
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override {
         if (!rgszNames || !rgDispId || cNames == 0)
             return E_INVALIDARG;
         for (UINT i = 0; i < cNames; ++i)
@@ -229,9 +220,8 @@ public:
         return cNames > 1 ? DISP_E_UNKNOWNNAME : S_OK; // parameter names are not known
     }
 
-    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
-                   EXCEPINFO* pExcepInfo, UINT* puArgErr) override
-    {
+    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
+                   VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override {
         if (!vq::isProcessRunning(m_owner->ownerProcessId()))
             return RPC_S_SERVER_UNAVAILABLE;
         if (riid != IID_NULL)
@@ -313,8 +303,7 @@ private:
 
 } // namespace
 
-HRESULT vq::storeDispatchResult(VARIANT& natural, VARIANT* result)
-{
+HRESULT vq::storeDispatchResult(VARIANT& natural, VARIANT* result) {
     if (!result) {
         VariantClear(&natural);
         return S_OK;
@@ -336,8 +325,7 @@ HRESULT vq::storeDispatchResult(VARIANT& natural, VARIANT* result)
     return S_OK;
 }
 
-LPDISPATCH CCmdTarget::GetIDispatch(BOOL bAddRef)
-{
+LPDISPATCH CCmdTarget::GetIDispatch(BOOL bAddRef) {
     if (!m_bAutomationEnabled)
         return nullptr;
     if (!m_pAutomation)
@@ -347,18 +335,18 @@ LPDISPATCH CCmdTarget::GetIDispatch(BOOL bAddRef)
     return m_pAutomation->dispatch();
 }
 
-CCmdTarget* CCmdTarget::FromIDispatch(LPDISPATCH lpDispatch)
-{
+CCmdTarget* CCmdTarget::FromIDispatch(LPDISPATCH lpDispatch) {
     auto* bridge = dynamic_cast<DispatchBridge*>(lpDispatch);
     if (!bridge || bridge->owner()->ownerProcessId() != vq::currentProcessId())
         return nullptr;
     return bridge->owner();
 }
 
-IUnknown* CCmdTarget::interfacePartDispatch() { return GetIDispatch(FALSE); }
+IUnknown* CCmdTarget::interfacePartDispatch() {
+    return GetIDispatch(FALSE);
+}
 
-DWORD CCmdTarget::InternalQueryInterface(const IID* iid, LPVOID* ppvObj)
-{
+DWORD CCmdTarget::InternalQueryInterface(const IID* iid, LPVOID* ppvObj) {
     if (!ppvObj)
         return static_cast<DWORD>(E_POINTER);
     *ppvObj = nullptr;
@@ -381,12 +369,10 @@ DWORD CCmdTarget::InternalQueryInterface(const IID* iid, LPVOID* ppvObj)
     return S_OK;
 }
 
-void CCmdTarget::GetNotSupported()
-{
+void CCmdTarget::GetNotSupported() {
     AfxThrowOleDispatchException(vq::kGetNotSupportedCode, "This property cannot be read.");
 }
 
-void CCmdTarget::SetNotSupported()
-{
+void CCmdTarget::SetNotSupported() {
     AfxThrowOleDispatchException(vq::kSetNotSupportedCode, "This property cannot be set.");
 }

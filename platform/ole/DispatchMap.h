@@ -73,102 +73,104 @@ constexpr WORD kGetNotSupportedCode = 0xF002;
 constexpr WORD kSetNotSupportedCode = 0xF003;
 
 // The VARTYPE that a parameter code stands for.
-constexpr VARTYPE varTypeOfParamCode(unsigned char code)
-{
+constexpr VARTYPE varTypeOfParamCode(unsigned char code) {
     return static_cast<VARTYPE>((code & 0x3F) | ((code & 0x40) ? VT_BYREF : 0));
 }
 
 // Reads a coerced scalar VARIANT as a number of type T.
-template <class T>
-T numberFromVariant(const VARIANT& v)
-{
+template <class T> T numberFromVariant(const VARIANT& v) {
     switch (v.vt) {
-    case VT_I1: return static_cast<T>(v.cVal);
-    case VT_UI1: return static_cast<T>(v.bVal);
-    case VT_I2: return static_cast<T>(v.iVal);
-    case VT_UI2: return static_cast<T>(v.uiVal);
-    case VT_I4: return static_cast<T>(v.lVal);
-    case VT_UI4: return static_cast<T>(v.ulVal);
-    case VT_INT: return static_cast<T>(v.intVal);
-    case VT_UINT: return static_cast<T>(v.uintVal);
-    case VT_I8: return static_cast<T>(v.llVal);
-    case VT_UI8: return static_cast<T>(v.ullVal);
-    case VT_R4: return static_cast<T>(v.fltVal);
-    case VT_R8: return static_cast<T>(v.dblVal);
-    case VT_DATE: return static_cast<T>(v.date);
-    case VT_ERROR: return static_cast<T>(v.scode);
-    case VT_BOOL: return static_cast<T>(v.boolVal ? 1 : 0);
-    default: return T{};
+    case VT_I1:
+        return static_cast<T>(v.cVal);
+    case VT_UI1:
+        return static_cast<T>(v.bVal);
+    case VT_I2:
+        return static_cast<T>(v.iVal);
+    case VT_UI2:
+        return static_cast<T>(v.uiVal);
+    case VT_I4:
+        return static_cast<T>(v.lVal);
+    case VT_UI4:
+        return static_cast<T>(v.ulVal);
+    case VT_INT:
+        return static_cast<T>(v.intVal);
+    case VT_UINT:
+        return static_cast<T>(v.uintVal);
+    case VT_I8:
+        return static_cast<T>(v.llVal);
+    case VT_UI8:
+        return static_cast<T>(v.ullVal);
+    case VT_R4:
+        return static_cast<T>(v.fltVal);
+    case VT_R8:
+        return static_cast<T>(v.dblVal);
+    case VT_DATE:
+        return static_cast<T>(v.date);
+    case VT_ERROR:
+        return static_cast<T>(v.scode);
+    case VT_BOOL:
+        return static_cast<T>(v.boolVal ? 1 : 0);
+    default:
+        return T{};
     }
 }
 
 // One handler argument made from its coerced VARIANT.
-template <class A, class Enable = void>
-struct DispatchArg;
+template <class A, class Enable = void> struct DispatchArg;
 
-template <class A>
-struct DispatchArg<A, std::enable_if_t<std::is_arithmetic_v<A>>> {
+template <class A> struct DispatchArg<A, std::enable_if_t<std::is_arithmetic_v<A>>> {
     explicit DispatchArg(VARIANT& v) : value(numberFromVariant<A>(v)) {}
     A get() { return value; }
     A value;
 };
 
-template <>
-struct DispatchArg<LPCSTR> {
+template <> struct DispatchArg<LPCSTR> {
     explicit DispatchArg(VARIANT& v) : text(bstrToUtf8(v.vt == VT_BSTR ? v.bstrVal : nullptr)) {}
     LPCSTR get() { return text.c_str(); }
     std::string text;
 };
 
-template <>
-struct DispatchArg<CString> {
+template <> struct DispatchArg<CString> {
     explicit DispatchArg(VARIANT& v) : text(bstrToUtf8(v.vt == VT_BSTR ? v.bstrVal : nullptr)) {}
     const CString& get() { return text; }
     CString text;
 };
 
-template <>
-struct DispatchArg<CY> {
+template <> struct DispatchArg<CY> {
     explicit DispatchArg(VARIANT& v) : value(v.cyVal) {}
     CY get() { return value; }
     CY value;
 };
 
-template <>
-struct DispatchArg<VARIANT> {
+template <> struct DispatchArg<VARIANT> {
     explicit DispatchArg(VARIANT& v) : var(v) {}
     VARIANT& get() { return var; }
     VARIANT& var;
 };
 
-template <>
-struct DispatchArg<VARIANT*> {
+template <> struct DispatchArg<VARIANT*> {
     explicit DispatchArg(VARIANT& v) : var(v.vt == (VT_BYREF | VT_VARIANT) ? v.pvarVal : &v) {}
     VARIANT* get() { return var; }
     VARIANT* var;
 };
 
-template <>
-struct DispatchArg<const VARIANT*> : DispatchArg<VARIANT*> {
+template <> struct DispatchArg<const VARIANT*> : DispatchArg<VARIANT*> {
     using DispatchArg<VARIANT*>::DispatchArg;
 };
 
-template <>
-struct DispatchArg<IDispatch*> {
+template <> struct DispatchArg<IDispatch*> {
     explicit DispatchArg(VARIANT& v) : p(v.vt == VT_DISPATCH ? v.pdispVal : nullptr) {}
     IDispatch* get() { return p; }
     IDispatch* p;
 };
 
-template <>
-struct DispatchArg<IUnknown*> {
+template <> struct DispatchArg<IUnknown*> {
     explicit DispatchArg(VARIANT& v) : p(v.vt == VT_UNKNOWN || v.vt == VT_DISPATCH ? v.punkVal : nullptr) {}
     IUnknown* get() { return p; }
     IUnknown* p;
 };
 
-template <>
-struct DispatchArg<BSTR> {
+template <> struct DispatchArg<BSTR> {
     explicit DispatchArg(VARIANT& v) : s(v.vt == VT_BSTR ? v.bstrVal : nullptr) {}
     BSTR get() { return s; }
     BSTR s;
@@ -185,9 +187,7 @@ struct DispatchArg<T*, std::enable_if_t<!std::is_same_v<T, const char> && !std::
 };
 
 // The natural VARIANT of a handler's result, handed over to the caller.
-template <class R>
-void naturalVariant(R&& r, VARIANT& out)
-{
+template <class R> void naturalVariant(R&& r, VARIANT& out) {
     using T = std::decay_t<R>;
     VariantInit(&out);
     if constexpr (std::is_same_v<T, bool>) {
@@ -241,8 +241,7 @@ HRESULT storeDispatchResult(VARIANT& natural, VARIANT* result);
 
 // Calls a handler with its arguments made from the coerced VARIANTs and stores its result.
 template <class R, class... A, class Call, size_t... I>
-HRESULT callHandler(Call&& call, VARIANT* args, VARIANT* result, std::index_sequence<I...>)
-{
+HRESULT callHandler(Call&& call, VARIANT* args, VARIANT* result, std::index_sequence<I...>) {
     [[maybe_unused]] std::tuple<DispatchArg<std::remove_cv_t<std::remove_reference_t<A>>>...> held{
         DispatchArg<std::remove_cv_t<std::remove_reference_t<A>>>(args[I])...};
     if constexpr (std::is_void_v<R>) {
@@ -255,33 +254,28 @@ HRESULT callHandler(Call&& call, VARIANT* args, VARIANT* result, std::index_sequ
     }
 }
 
-template <auto F>
-struct DispatchMethod;
+template <auto F> struct DispatchMethod;
 
-template <class C, class R, class... A, R (C::*F)(A...)>
-struct DispatchMethod<F> {
-    static HRESULT call(CCmdTarget* target, VARIANT* args, VARIANT* result)
-    {
+template <class C, class R, class... A, R (C::*F)(A...)> struct DispatchMethod<F> {
+    static HRESULT call(CCmdTarget* target, VARIANT* args, VARIANT* result) {
         C* obj = static_cast<C*>(target);
-        return callHandler<R, A...>([obj](auto&&... a) -> R { return (obj->*F)(std::forward<decltype(a)>(a)...); },
-                                    args, result, std::index_sequence_for<A...>{});
+        return callHandler<R, A...>(
+            [obj](auto&&... a) -> R { return (obj->*F)(std::forward<decltype(a)>(a)...); }, args, result,
+            std::index_sequence_for<A...>{});
     }
 };
 
-template <class C, class R, class... A, R (C::*F)(A...) const>
-struct DispatchMethod<F> {
-    static HRESULT call(CCmdTarget* target, VARIANT* args, VARIANT* result)
-    {
+template <class C, class R, class... A, R (C::*F)(A...) const> struct DispatchMethod<F> {
+    static HRESULT call(CCmdTarget* target, VARIANT* args, VARIANT* result) {
         const C* obj = static_cast<const C*>(target);
-        return callHandler<R, A...>([obj](auto&&... a) -> R { return (obj->*F)(std::forward<decltype(a)>(a)...); },
-                                    args, result, std::index_sequence_for<A...>{});
+        return callHandler<R, A...>(
+            [obj](auto&&... a) -> R { return (obj->*F)(std::forward<decltype(a)>(a)...); }, args, result,
+            std::index_sequence_for<A...>{});
     }
 };
 
 // GetNotSupported and SetNotSupported stand for "no handler".
-template <auto F>
-constexpr DispatchHandler dispatchHandler()
-{
+template <auto F> constexpr DispatchHandler dispatchHandler() {
     if constexpr (std::is_same_v<decltype(F), void (*)()>)
         return nullptr;
     else
@@ -289,29 +283,23 @@ constexpr DispatchHandler dispatchHandler()
 }
 
 // A member variable served as a property.
-template <auto M>
-struct DispatchMember;
+template <auto M> struct DispatchMember;
 
-template <class C, class T, T C::*M>
-struct DispatchMember<M> {
-    static HRESULT get(CCmdTarget* target, VARIANT*, VARIANT* result)
-    {
+template <class C, class T, T C::*M> struct DispatchMember<M> {
+    static HRESULT get(CCmdTarget* target, VARIANT*, VARIANT* result) {
         VARIANT natural;
         naturalVariant(T(static_cast<C*>(target)->*M), natural);
         return storeDispatchResult(natural, result);
     }
-    static HRESULT set(CCmdTarget* target, VARIANT* args, VARIANT*)
-    {
+    static HRESULT set(CCmdTarget* target, VARIANT* args, VARIANT*) {
         DispatchArg<T> arg(args[0]);
         static_cast<C*>(target)->*M = arg.get();
         return S_OK;
     }
 };
 
-template <auto M, auto Notify>
-struct DispatchNotifyMember {
-    static HRESULT set(CCmdTarget* target, VARIANT* args, VARIANT* result)
-    {
+template <auto M, auto Notify> struct DispatchNotifyMember {
+    static HRESULT set(CCmdTarget* target, VARIANT* args, VARIANT* result) {
         HRESULT hr = DispatchMember<M>::set(target, args, result);
         if (SUCCEEDED(hr))
             DispatchMethod<Notify>::call(target, args, nullptr);
@@ -331,8 +319,12 @@ public:                                                                         
     const vq::DispatchMap* GetDispatchMap() const override;
 
 #define BEGIN_DISPATCH_MAP(theClass, baseClass)                                                              \
-    const vq::DispatchMap* theClass::GetThisDispatchMap() { return &theClass::dispatchMap; }                 \
-    const vq::DispatchMap* theClass::GetDispatchMap() const { return &theClass::dispatchMap; }               \
+    const vq::DispatchMap* theClass::GetThisDispatchMap() {                                                  \
+        return &theClass::dispatchMap;                                                                       \
+    }                                                                                                        \
+    const vq::DispatchMap* theClass::GetDispatchMap() const {                                                \
+        return &theClass::dispatchMap;                                                                       \
+    }                                                                                                        \
     const vq::DispatchMap theClass::dispatchMap = {&baseClass::GetThisDispatchMap,                           \
                                                    &theClass::_dispatchEntries[0]};                          \
     const vq::DispatchMapEntry theClass::_dispatchEntries[] = {
@@ -343,7 +335,12 @@ public:                                                                         
     ;
 
 #define DISP_FUNCTION_ID(theClass, szExternalName, dispid, pfnMember, vtRetVal, vtsParams)                   \
-    {szExternalName, dispid, vtsParams, vtRetVal, &vq::DispatchMethod<&theClass::pfnMember>::call, nullptr,   \
+    {szExternalName,                                                                                         \
+     dispid,                                                                                                 \
+     vtsParams,                                                                                              \
+     vtRetVal,                                                                                               \
+     &vq::DispatchMethod<&theClass::pfnMember>::call,                                                        \
+     nullptr,                                                                                                \
      vq::DispatchKind::Method},
 #define DISP_FUNCTION(theClass, szExternalName, pfnMember, vtRetVal, vtsParams)                              \
     DISP_FUNCTION_ID(theClass, szExternalName, DISPID_UNKNOWN, pfnMember, vtRetVal, vtsParams)
@@ -398,8 +395,12 @@ public:                                                                         
     const vq::InterfaceMap* GetInterfaceMap() const override;
 
 #define BEGIN_INTERFACE_MAP(theClass, theBase)                                                               \
-    const vq::InterfaceMap* theClass::GetThisInterfaceMap() { return &theClass::interfaceMap; }              \
-    const vq::InterfaceMap* theClass::GetInterfaceMap() const { return &theClass::interfaceMap; }            \
+    const vq::InterfaceMap* theClass::GetThisInterfaceMap() {                                                \
+        return &theClass::interfaceMap;                                                                      \
+    }                                                                                                        \
+    const vq::InterfaceMap* theClass::GetInterfaceMap() const {                                              \
+        return &theClass::interfaceMap;                                                                      \
+    }                                                                                                        \
     const vq::InterfaceMap theClass::interfaceMap = {&theBase::GetThisInterfaceMap,                          \
                                                      &theClass::_interfaceEntries[0]};                       \
     const vq::InterfaceMapEntry theClass::_interfaceEntries[] = {

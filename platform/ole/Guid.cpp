@@ -5,8 +5,7 @@
 
 #include "platform/mfc/String.h"
 
-HRESULT CoCreateGuid(GUID* pguid)
-{
+HRESULT CoCreateGuid(GUID* pguid) {
     if (!pguid)
         return E_INVALIDARG;
     static std::random_device device;
@@ -20,16 +19,15 @@ HRESULT CoCreateGuid(GUID* pguid)
     return S_OK;
 }
 
-std::string vq::guidToString(REFGUID g)
-{
-    return formatC("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3, g.Data4[0],
-                   g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+std::string vq::guidToString(REFGUID g) {
+    return formatC("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3,
+                   g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
+                   g.Data4[7]);
 }
 
 namespace {
 
-int hexValue(char c)
-{
+int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -39,8 +37,7 @@ int hexValue(char c)
     return -1;
 }
 
-bool readHex(const char*& p, int digits, uint64_t& out)
-{
+bool readHex(const char*& p, int digits, uint64_t& out) {
     out = 0;
     for (int i = 0; i < digits; ++i) {
         int v = hexValue(*p);
@@ -54,8 +51,7 @@ bool readHex(const char*& p, int digits, uint64_t& out)
 
 } // namespace
 
-bool vq::parseGuid(const char* text, GUID* out)
-{
+bool vq::parseGuid(const char* text, GUID* out) {
     if (!text || !out)
         return false;
     const char* p = text;
@@ -85,8 +81,7 @@ bool vq::parseGuid(const char* text, GUID* out)
     return true;
 }
 
-int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax)
-{
+int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax) {
     std::string s = vq::guidToString(rguid);
     if (!lpsz || cchMax < static_cast<int>(s.size()) + 1)
         return 0;
@@ -96,8 +91,7 @@ int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax)
     return static_cast<int>(s.size()) + 1;
 }
 
-HRESULT CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid)
-{
+HRESULT CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid) {
     if (!lpsz || !pclsid)
         return E_INVALIDARG;
     std::string narrow;
@@ -109,4 +103,6 @@ HRESULT CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid)
     return vq::parseGuid(narrow.c_str(), pclsid) ? S_OK : CO_E_CLASSSTRING;
 }
 
-HRESULT IIDFromString(LPCOLESTR lpsz, IID* lpiid) { return CLSIDFromString(lpsz, lpiid); }
+HRESULT IIDFromString(LPCOLESTR lpsz, IID* lpiid) {
+    return CLSIDFromString(lpsz, lpiid);
+}

@@ -22,9 +22,7 @@ class COleDispatchDriver {
 public:
     COleDispatchDriver() = default;
     explicit COleDispatchDriver(LPDISPATCH lpDispatch, BOOL bAutoRelease = TRUE)
-        : m_lpDispatch(lpDispatch), m_bAutoRelease(bAutoRelease)
-    {
-    }
+        : m_lpDispatch(lpDispatch), m_bAutoRelease(bAutoRelease) {}
     // Holds the same interface with a reference of its own.
     COleDispatchDriver(const COleDispatchDriver& other);
     ~COleDispatchDriver() { ReleaseDispatch(); }

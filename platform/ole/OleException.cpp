@@ -11,8 +11,7 @@ IMPLEMENT_DYNAMIC(COleDispatchException, CException)
 
 namespace {
 
-BOOL copyText(const CString& text, LPSTR lpszError, UINT nMaxError)
-{
+BOOL copyText(const CString& text, LPSTR lpszError, UINT nMaxError) {
     if (!lpszError || nMaxError == 0)
         return FALSE;
     size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), nMaxError - 1);
@@ -72,8 +71,7 @@ const StatusName kStatusNames[] = {
 
 } // namespace
 
-CString vq::statusText(HRESULT hr)
-{
+CString vq::statusText(HRESULT hr) {
     for (const StatusName& s : kStatusNames)
         if (s.hr == hr)
             return CString(s.text);
@@ -82,15 +80,13 @@ CString vq::statusText(HRESULT hr)
     return text;
 }
 
-BOOL COleException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const
-{
+BOOL COleException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
     if (pnHelpContext)
         *pnHelpContext = 0;
     return copyText(vq::statusText(m_sc), lpszError, nMaxError);
 }
 
-SCODE COleException::Process(const CException* pAnyException)
-{
+SCODE COleException::Process(const CException* pAnyException) {
     if (!pAnyException)
         return E_UNEXPECTED;
     if (pAnyException->IsKindOf(RUNTIME_CLASS(COleException)))
@@ -103,28 +99,25 @@ SCODE COleException::Process(const CException* pAnyException)
 }
 
 COleDispatchException::COleDispatchException(LPCSTR lpszDescription, UINT nHelpID, WORD wCode)
-    : m_wCode(wCode), m_strDescription(lpszDescription), m_dwHelpContext(nHelpID == static_cast<UINT>(-1) ? 0 : nHelpID),
-      m_scError(0)
-{
-}
+    : m_wCode(wCode), m_strDescription(lpszDescription),
+      m_dwHelpContext(nHelpID == static_cast<UINT>(-1) ? 0 : nHelpID), m_scError(0) {}
 
-BOOL COleDispatchException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const
-{
+BOOL COleDispatchException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
     if (pnHelpContext)
         *pnHelpContext = m_dwHelpContext;
     copyText(m_strDescription, lpszError, nMaxError);
     return !m_strDescription.IsEmpty();
 }
 
-void AfxThrowOleException(SCODE sc) { throw new COleException(sc); }
+void AfxThrowOleException(SCODE sc) {
+    throw new COleException(sc);
+}
 
-void AfxThrowOleDispatchException(WORD wCode, LPCSTR lpszDescription, UINT nHelpID)
-{
+void AfxThrowOleDispatchException(WORD wCode, LPCSTR lpszDescription, UINT nHelpID) {
     throw new COleDispatchException(lpszDescription, nHelpID, wCode);
 }
 
-void AfxThrowOleDispatchException(WORD wCode, UINT nDescriptionID, UINT nHelpID)
-{
+void AfxThrowOleDispatchException(WORD wCode, UINT nDescriptionID, UINT nHelpID) {
     CString description(vq::loadResourceString(nDescriptionID));
     if (nHelpID == static_cast<UINT>(-1))
         nHelpID = nDescriptionID;
@@ -132,8 +125,7 @@ void AfxThrowOleDispatchException(WORD wCode, UINT nDescriptionID, UINT nHelpID)
 }
 
 namespace {
-CString takeText(BSTR& s)
-{
+CString takeText(BSTR& s) {
     CString text(vq::bstrToUtf8(s));
     SysFreeString(s);
     s = nullptr;
@@ -141,8 +133,7 @@ CString takeText(BSTR& s)
 }
 } // namespace
 
-void vq::throwDispatchException(EXCEPINFO& info)
-{
+void vq::throwDispatchException(EXCEPINFO& info) {
     if (info.pfnDeferredFillIn)
         info.pfnDeferredFillIn(&info);
     auto* e = new COleDispatchException(nullptr, 0, info.wCode);

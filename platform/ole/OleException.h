@@ -35,7 +35,8 @@ public:
 [[noreturn]] void AfxThrowOleException(SCODE sc);
 [[noreturn]] void AfxThrowOleDispatchException(WORD wCode, LPCSTR lpszDescription, UINT nHelpID = 0);
 // The description is the string resource nDescriptionID (empty when no module has it).
-[[noreturn]] void AfxThrowOleDispatchException(WORD wCode, UINT nDescriptionID, UINT nHelpID = static_cast<UINT>(-1));
+[[noreturn]] void AfxThrowOleDispatchException(WORD wCode, UINT nDescriptionID,
+                                               UINT nHelpID = static_cast<UINT>(-1));
 
 namespace vq {
 // Raises what a server reported with DISP_E_EXCEPTION: calls the deferred

@@ -5,8 +5,7 @@
 IMPLEMENT_DYNAMIC(COleObjectFactory, CCmdTarget)
 
 namespace {
-COleObjectFactory*& factoryList()
-{
+COleObjectFactory*& factoryList() {
     static COleObjectFactory* head = nullptr;
     return head;
 }
@@ -14,14 +13,13 @@ COleObjectFactory*& factoryList()
 
 COleObjectFactory::COleObjectFactory(REFCLSID clsid, CRuntimeClass* pRuntimeClass, BOOL bMultiInstance,
                                      LPCSTR lpszProgID)
-    : m_clsid(clsid), m_pRuntimeClass(pRuntimeClass), m_bMultiInstance(bMultiInstance), m_lpszProgID(lpszProgID)
-{
+    : m_clsid(clsid), m_pRuntimeClass(pRuntimeClass), m_bMultiInstance(bMultiInstance),
+      m_lpszProgID(lpszProgID) {
     m_pNextFactory = factoryList();
     factoryList() = this;
 }
 
-COleObjectFactory::~COleObjectFactory()
-{
+COleObjectFactory::~COleObjectFactory() {
     Revoke();
     for (COleObjectFactory** p = &factoryList(); *p; p = &(*p)->m_pNextFactory) {
         if (*p == this) {
@@ -31,12 +29,12 @@ COleObjectFactory::~COleObjectFactory()
     }
 }
 
-BOOL COleObjectFactory::Register()
-{
+BOOL COleObjectFactory::Register() {
     if (m_dwRegister)
         return TRUE;
     if (FAILED(CoRegisterClassObject(m_clsid, &m_xClassFactory, CLSCTX_ALL,
-                                     m_bMultiInstance ? REGCLS_MULTIPLEUSE : REGCLS_SINGLEUSE, &m_dwRegister))) {
+                                     m_bMultiInstance ? REGCLS_MULTIPLEUSE : REGCLS_SINGLEUSE,
+                                     &m_dwRegister))) {
         m_dwRegister = 0;
         return FALSE;
     }
@@ -45,8 +43,7 @@ BOOL COleObjectFactory::Register()
     return TRUE;
 }
 
-void COleObjectFactory::Revoke()
-{
+void COleObjectFactory::Revoke() {
     if (!m_dwRegister)
         return;
     DWORD cookie = m_dwRegister;
@@ -56,37 +53,32 @@ void COleObjectFactory::Revoke()
     CoRevokeClassObject(cookie);
 }
 
-BOOL COleObjectFactory::RegisterAll()
-{
+BOOL COleObjectFactory::RegisterAll() {
     BOOL ok = TRUE;
     for (COleObjectFactory* f = factoryList(); f; f = f->m_pNextFactory)
         ok = f->Register() && ok;
     return ok;
 }
 
-void COleObjectFactory::RevokeAll()
-{
+void COleObjectFactory::RevokeAll() {
     for (COleObjectFactory* f = factoryList(); f; f = f->m_pNextFactory)
         f->Revoke();
 }
 
-COleObjectFactory* COleObjectFactory::FromClassID(REFCLSID clsid)
-{
+COleObjectFactory* COleObjectFactory::FromClassID(REFCLSID clsid) {
     for (COleObjectFactory* f = factoryList(); f; f = f->m_pNextFactory)
         if (f->m_clsid == clsid)
             return f;
     return nullptr;
 }
 
-CCmdTarget* COleObjectFactory::OnCreateObject()
-{
+CCmdTarget* COleObjectFactory::OnCreateObject() {
     if (!m_pRuntimeClass || !m_pRuntimeClass->IsDerivedFrom(RUNTIME_CLASS(CCmdTarget)))
         return nullptr;
     return static_cast<CCmdTarget*>(m_pRuntimeClass->CreateObject());
 }
 
-HRESULT COleObjectFactory::ClassFactory::QueryInterface(REFIID riid, void** ppvObject)
-{
+HRESULT COleObjectFactory::ClassFactory::QueryInterface(REFIID riid, void** ppvObject) {
     if (!ppvObject)
         return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_IClassFactory) {
@@ -98,8 +90,7 @@ HRESULT COleObjectFactory::ClassFactory::QueryInterface(REFIID riid, void** ppvO
     return E_NOINTERFACE;
 }
 
-HRESULT COleObjectFactory::ClassFactory::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject)
-{
+HRESULT COleObjectFactory::ClassFactory::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) {
     if (!ppvObject)
         return E_POINTER;
     *ppvObject = nullptr;
@@ -114,8 +105,7 @@ HRESULT COleObjectFactory::ClassFactory::CreateInstance(IUnknown* pUnkOuter, REF
     return hr;
 }
 
-HRESULT COleObjectFactory::ClassFactory::LockServer(BOOL fLock)
-{
+HRESULT COleObjectFactory::ClassFactory::LockServer(BOOL fLock) {
     if (fLock)
         AfxOleLockApp();
     else

@@ -11,16 +11,16 @@ public:
     COleVariant(const VARIANT* pSrc);
     COleVariant(const COleVariant& varSrc);
     COleVariant(COleVariant&& varSrc) noexcept;
-    COleVariant(LPCSTR lpszSrc);           // VT_BSTR
-    COleVariant(LPCSTR lpszSrc, VARTYPE vtSrc); // VT_BSTR only
-    COleVariant(const CString& strSrc);    // VT_BSTR
-    COleVariant(BYTE nSrc);                // VT_UI1
-    COleVariant(short nSrc, VARTYPE vtSrc = VT_I2);   // VT_I2 or VT_BOOL
-    COleVariant(LONG lSrc, VARTYPE vtSrc = VT_I4);    // VT_I4, VT_ERROR or VT_BOOL
-    COleVariant(long lSrc, VARTYPE vtSrc = VT_I4);    // as the 32-bit form
-    COleVariant(float fltSrc);             // VT_R4
+    COleVariant(LPCSTR lpszSrc);                       // VT_BSTR
+    COleVariant(LPCSTR lpszSrc, VARTYPE vtSrc);        // VT_BSTR only
+    COleVariant(const CString& strSrc);                // VT_BSTR
+    COleVariant(BYTE nSrc);                            // VT_UI1
+    COleVariant(short nSrc, VARTYPE vtSrc = VT_I2);    // VT_I2 or VT_BOOL
+    COleVariant(LONG lSrc, VARTYPE vtSrc = VT_I4);     // VT_I4, VT_ERROR or VT_BOOL
+    COleVariant(long lSrc, VARTYPE vtSrc = VT_I4);     // as the 32-bit form
+    COleVariant(float fltSrc);                         // VT_R4
     COleVariant(double dblSrc, VARTYPE vtSrc = VT_R8); // VT_R8 or VT_DATE
-    COleVariant(CY cySrc);                 // VT_CY
+    COleVariant(CY cySrc);                             // VT_CY
     ~COleVariant();
 
     const COleVariant& operator=(const VARIANT& varSrc);

@@ -17,47 +17,69 @@ struct Header {
 };
 constexpr size_t kHeaderSize = offsetof(Header, descriptor);
 
-Header* headerOf(SAFEARRAY* psa)
-{
+Header* headerOf(SAFEARRAY* psa) {
     return reinterpret_cast<Header*>(reinterpret_cast<unsigned char*>(psa) - kHeaderSize);
 }
 
-ULONG elementSize(VARTYPE vt)
-{
+ULONG elementSize(VARTYPE vt) {
     switch (vt) {
-    case VT_I1: case VT_UI1: return 1;
-    case VT_I2: case VT_UI2: case VT_BOOL: return 2;
-    case VT_I4: case VT_UI4: case VT_R4: case VT_ERROR: case VT_INT: case VT_UINT: return 4;
-    case VT_R8: case VT_CY: case VT_DATE: case VT_I8: case VT_UI8: return 8;
-    case VT_BSTR: return sizeof(BSTR);
-    case VT_DISPATCH: case VT_UNKNOWN: return sizeof(void*);
-    case VT_VARIANT: return sizeof(VARIANT);
-    case VT_DECIMAL: return sizeof(DECIMAL);
-    default: return 0;
+    case VT_I1:
+    case VT_UI1:
+        return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+        return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_R4:
+    case VT_ERROR:
+    case VT_INT:
+    case VT_UINT:
+        return 4;
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_I8:
+    case VT_UI8:
+        return 8;
+    case VT_BSTR:
+        return sizeof(BSTR);
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+        return sizeof(void*);
+    case VT_VARIANT:
+        return sizeof(VARIANT);
+    case VT_DECIMAL:
+        return sizeof(DECIMAL);
+    default:
+        return 0;
     }
 }
 
-USHORT featuresFor(VARTYPE vt)
-{
+USHORT featuresFor(VARTYPE vt) {
     switch (vt) {
-    case VT_BSTR: return FADF_HAVEVARTYPE | FADF_BSTR;
-    case VT_UNKNOWN: return FADF_HAVEVARTYPE | FADF_UNKNOWN;
-    case VT_DISPATCH: return FADF_HAVEVARTYPE | FADF_DISPATCH;
-    case VT_VARIANT: return FADF_HAVEVARTYPE | FADF_VARIANT;
-    default: return FADF_HAVEVARTYPE;
+    case VT_BSTR:
+        return FADF_HAVEVARTYPE | FADF_BSTR;
+    case VT_UNKNOWN:
+        return FADF_HAVEVARTYPE | FADF_UNKNOWN;
+    case VT_DISPATCH:
+        return FADF_HAVEVARTYPE | FADF_DISPATCH;
+    case VT_VARIANT:
+        return FADF_HAVEVARTYPE | FADF_VARIANT;
+    default:
+        return FADF_HAVEVARTYPE;
     }
 }
 
-size_t elementCount(const SAFEARRAY* psa)
-{
+size_t elementCount(const SAFEARRAY* psa) {
     size_t n = 1;
     for (USHORT d = 0; d < psa->cDims; ++d)
         n *= psa->rgsabound[d].cElements;
     return n;
 }
 
-void releaseElements(SAFEARRAY* psa, size_t from, size_t to)
-{
+void releaseElements(SAFEARRAY* psa, size_t from, size_t to) {
     auto* p = static_cast<unsigned char*>(psa->pvData);
     for (size_t i = from; i < to; ++i) {
         void* e = p + i * psa->cbElements;
@@ -73,8 +95,7 @@ void releaseElements(SAFEARRAY* psa, size_t from, size_t to)
 }
 
 // Copies one element value of the array's type from src into dst, which holds nothing.
-HRESULT copyElement(SAFEARRAY* psa, void* dst, const void* src)
-{
+HRESULT copyElement(SAFEARRAY* psa, void* dst, const void* src) {
     if (psa->fFeatures & FADF_BSTR) {
         BSTR s = *static_cast<const BSTR*>(src);
         BSTR copy = s ? SysAllocStringLen(s, SysStringLen(s)) : nullptr;
@@ -98,8 +119,7 @@ HRESULT copyElement(SAFEARRAY* psa, void* dst, const void* src)
     return S_OK;
 }
 
-HRESULT offsetOf(SAFEARRAY* psa, const LONG* rgIndices, size_t& offset)
-{
+HRESULT offsetOf(SAFEARRAY* psa, const LONG* rgIndices, size_t& offset) {
     if (!psa || !rgIndices)
         return E_INVALIDARG;
     size_t index = 0;
@@ -118,8 +138,7 @@ HRESULT offsetOf(SAFEARRAY* psa, const LONG* rgIndices, size_t& offset)
 
 } // namespace
 
-SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* rgsabound)
-{
+SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* rgsabound) {
     ULONG size = elementSize(vt);
     if (size == 0 || cDims == 0 || cDims > 60 || !rgsabound)
         return nullptr;
@@ -153,14 +172,12 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* rgsabound)
     return psa;
 }
 
-SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements)
-{
+SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements) {
     SAFEARRAYBOUND b{cElements, lLbound};
     return SafeArrayCreate(vt, 1, &b);
 }
 
-HRESULT SafeArrayDestroy(SAFEARRAY* psa)
-{
+HRESULT SafeArrayDestroy(SAFEARRAY* psa) {
     if (!psa)
         return S_OK;
     if (psa->cLocks > 0)
@@ -172,8 +189,7 @@ HRESULT SafeArrayDestroy(SAFEARRAY* psa)
     return S_OK;
 }
 
-HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut)
-{
+HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut) {
     if (!ppsaOut)
         return E_INVALIDARG;
     *ppsaOut = nullptr;
@@ -196,8 +212,7 @@ HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut)
     return S_OK;
 }
 
-HRESULT SafeArrayRedim(SAFEARRAY* psa, SAFEARRAYBOUND* psaboundNew)
-{
+HRESULT SafeArrayRedim(SAFEARRAY* psa, SAFEARRAYBOUND* psaboundNew) {
     if (!psa || !psaboundNew)
         return E_INVALIDARG;
     if (psa->cLocks > 0)
@@ -226,11 +241,14 @@ HRESULT SafeArrayRedim(SAFEARRAY* psa, SAFEARRAYBOUND* psaboundNew)
     return S_OK;
 }
 
-UINT SafeArrayGetDim(SAFEARRAY* psa) { return psa ? psa->cDims : 0; }
-UINT SafeArrayGetElemsize(SAFEARRAY* psa) { return psa ? psa->cbElements : 0; }
+UINT SafeArrayGetDim(SAFEARRAY* psa) {
+    return psa ? psa->cDims : 0;
+}
+UINT SafeArrayGetElemsize(SAFEARRAY* psa) {
+    return psa ? psa->cbElements : 0;
+}
 
-HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound)
-{
+HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound) {
     if (!psa || !plLbound)
         return E_INVALIDARG;
     if (nDim < 1 || nDim > psa->cDims)
@@ -239,8 +257,7 @@ HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound)
     return S_OK;
 }
 
-HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUbound)
-{
+HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUbound) {
     if (!psa || !plUbound)
         return E_INVALIDARG;
     if (nDim < 1 || nDim > psa->cDims)
@@ -250,24 +267,21 @@ HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUbound)
     return S_OK;
 }
 
-HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* pvt)
-{
+HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* pvt) {
     if (!psa || !pvt)
         return E_INVALIDARG;
     *pvt = headerOf(psa)->vt;
     return S_OK;
 }
 
-HRESULT SafeArrayLock(SAFEARRAY* psa)
-{
+HRESULT SafeArrayLock(SAFEARRAY* psa) {
     if (!psa)
         return E_INVALIDARG;
     ++psa->cLocks;
     return S_OK;
 }
 
-HRESULT SafeArrayUnlock(SAFEARRAY* psa)
-{
+HRESULT SafeArrayUnlock(SAFEARRAY* psa) {
     if (!psa)
         return E_INVALIDARG;
     if (psa->cLocks == 0)
@@ -276,8 +290,7 @@ HRESULT SafeArrayUnlock(SAFEARRAY* psa)
     return S_OK;
 }
 
-HRESULT SafeArrayAccessData(SAFEARRAY* psa, void** ppvData)
-{
+HRESULT SafeArrayAccessData(SAFEARRAY* psa, void** ppvData) {
     if (!psa || !ppvData)
         return E_INVALIDARG;
     ++psa->cLocks;
@@ -285,10 +298,11 @@ HRESULT SafeArrayAccessData(SAFEARRAY* psa, void** ppvData)
     return S_OK;
 }
 
-HRESULT SafeArrayUnaccessData(SAFEARRAY* psa) { return SafeArrayUnlock(psa); }
+HRESULT SafeArrayUnaccessData(SAFEARRAY* psa) {
+    return SafeArrayUnlock(psa);
+}
 
-HRESULT SafeArrayPtrOfIndex(SAFEARRAY* psa, LONG* rgIndices, void** ppvData)
-{
+HRESULT SafeArrayPtrOfIndex(SAFEARRAY* psa, LONG* rgIndices, void** ppvData) {
     if (!ppvData)
         return E_INVALIDARG;
     size_t offset = 0;
@@ -299,8 +313,7 @@ HRESULT SafeArrayPtrOfIndex(SAFEARRAY* psa, LONG* rgIndices, void** ppvData)
     return S_OK;
 }
 
-HRESULT SafeArrayGetElement(SAFEARRAY* psa, LONG* rgIndices, void* pv)
-{
+HRESULT SafeArrayGetElement(SAFEARRAY* psa, LONG* rgIndices, void* pv) {
     if (!pv)
         return E_INVALIDARG;
     size_t offset = 0;
@@ -313,8 +326,7 @@ HRESULT SafeArrayGetElement(SAFEARRAY* psa, LONG* rgIndices, void* pv)
     return copyElement(psa, pv, src);
 }
 
-HRESULT SafeArrayPutElement(SAFEARRAY* psa, LONG* rgIndices, void* pv)
-{
+HRESULT SafeArrayPutElement(SAFEARRAY* psa, LONG* rgIndices, void* pv) {
     size_t offset = 0;
     HRESULT hr = offsetOf(psa, rgIndices, offset);
     if (FAILED(hr))

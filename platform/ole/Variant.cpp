@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -25,8 +25,7 @@ constexpr int128 kMaxDecimalMantissa = (static_cast<int128>(1) << 96) - 1;
 constexpr double kMinDate = -657434.0;
 constexpr double kMaxDate = 2958465.99999;
 
-int128 pow10(int n)
-{
+int128 pow10(int n) {
     int128 r = 1;
     for (int i = 0; i < n; ++i)
         r *= 10;
@@ -34,8 +33,7 @@ int128 pow10(int n)
 }
 
 // Divides by 10^n rounding half to even.
-int128 divRoundEven(int128 value, int n)
-{
+int128 divRoundEven(int128 value, int n) {
     if (n <= 0)
         return value;
     if (n > 38)
@@ -53,28 +51,35 @@ int128 divRoundEven(int128 value, int n)
 // scaled decimal (mantissa / 10^scale).
 struct Number {
     enum Kind { Int, Real, Dec } kind = Int;
-    int128 i = 0; // Int and Dec
+    int128 i = 0;  // Int and Dec
     int scale = 0; // Dec
-    double r = 0; // Real
+    double r = 0;  // Real
 
-    double toDouble() const
-    {
+    double toDouble() const {
         switch (kind) {
-        case Int: return static_cast<double>(i);
-        case Real: return r;
-        case Dec: return static_cast<double>(i) / std::pow(10.0, scale);
+        case Int:
+            return static_cast<double>(i);
+        case Real:
+            return r;
+        case Dec:
+            return static_cast<double>(i) / std::pow(10.0, scale);
         }
         return 0;
     }
     bool isZero() const { return kind == Real ? r == 0 : i == 0; }
 };
 
-Number makeInt(int128 v) { return Number{Number::Int, v, 0, 0}; }
-Number makeReal(double v) { return Number{Number::Real, 0, 0, v}; }
-Number makeDec(int128 mant, int scale) { return Number{Number::Dec, mant, scale, 0}; }
+Number makeInt(int128 v) {
+    return Number{Number::Int, v, 0, 0};
+}
+Number makeReal(double v) {
+    return Number{Number::Real, 0, 0, v};
+}
+Number makeDec(int128 mant, int scale) {
+    return Number{Number::Dec, mant, scale, 0};
+}
 
-Number fromDecimal(const DECIMAL& d)
-{
+Number fromDecimal(const DECIMAL& d) {
     int128 m = (static_cast<int128>(d.Hi32) << 64) | static_cast<int128>(d.Lo64);
     if (d.sign & DECIMAL_NEG)
         m = -m;
@@ -83,8 +88,7 @@ Number fromDecimal(const DECIMAL& d)
 
 // Rounds a number to an integer (half to even); false when it is not finite
 // or beyond any 128-bit range.
-bool toInteger(const Number& n, int128& out)
-{
+bool toInteger(const Number& n, int128& out) {
     switch (n.kind) {
     case Number::Int:
         out = n.i;
@@ -103,8 +107,7 @@ bool toInteger(const Number& n, int128& out)
 }
 
 // The number as a mantissa with the given scale (rounded half to even).
-bool toScaled(const Number& n, int scale, int128& out)
-{
+bool toScaled(const Number& n, int scale, int128& out) {
     switch (n.kind) {
     case Number::Int:
         if (n.i > pow10(37) || n.i < -pow10(37))
@@ -136,8 +139,7 @@ bool toScaled(const Number& n, int scale, int128& out)
 // Parses a strict decimal number: spaces, sign, digits with an optional
 // point, an optional exponent, spaces. Exact as a decimal when it fits.
 // DISP_E_TYPEMISMATCH for anything else, DISP_E_OVERFLOW beyond a double.
-HRESULT parseNumber(std::string_view s, Number& out)
-{
+HRESULT parseNumber(std::string_view s, Number& out) {
     size_t b = 0;
     size_t e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t'))
@@ -226,8 +228,7 @@ HRESULT parseNumber(std::string_view s, Number& out)
     return S_OK;
 }
 
-std::string int128ToString(int128 v)
-{
+std::string int128ToString(int128 v) {
     if (v == 0)
         return "0";
     bool negative = v < 0;
@@ -245,8 +246,7 @@ std::string int128ToString(int128 v)
 }
 
 // A scaled decimal as text, without trailing zeros after the point.
-std::string decimalToString(int128 mant, int scale)
-{
+std::string decimalToString(int128 mant, int scale) {
     bool negative = mant < 0;
     std::string digits = int128ToString(negative ? -mant : mant);
     if (scale > 0) {
@@ -263,18 +263,30 @@ std::string decimalToString(int128 mant, int scale)
     return digits;
 }
 
-std::string realToString(double v, int precision)
-{
+std::string realToString(double v, int precision) {
     if (v == 0)
         return "0";
     return vq::formatC("%.*G", precision, v);
 }
 
-bool isNumericType(VARTYPE vt)
-{
+bool isNumericType(VARTYPE vt) {
     switch (vt) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_I8: case VT_UI8:
-    case VT_INT: case VT_UINT: case VT_R4: case VT_R8: case VT_CY: case VT_DATE: case VT_BOOL: case VT_DECIMAL:
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BOOL:
+    case VT_DECIMAL:
         return true;
     default:
         return false;
@@ -282,26 +294,42 @@ bool isNumericType(VARTYPE vt)
 }
 
 // Reads a scalar VARIANT as a number; the VARIANT holds one of the numeric types.
-Number numberOf(const VARIANT& v)
-{
+Number numberOf(const VARIANT& v) {
     switch (v.vt) {
-    case VT_I1: return makeInt(v.cVal);
-    case VT_UI1: return makeInt(v.bVal);
-    case VT_I2: return makeInt(v.iVal);
-    case VT_UI2: return makeInt(v.uiVal);
-    case VT_I4: return makeInt(v.lVal);
-    case VT_UI4: return makeInt(v.ulVal);
-    case VT_INT: return makeInt(v.intVal);
-    case VT_UINT: return makeInt(v.uintVal);
-    case VT_I8: return makeInt(v.llVal);
-    case VT_UI8: return makeInt(static_cast<int128>(v.ullVal));
-    case VT_BOOL: return makeInt(v.boolVal ? -1 : 0);
-    case VT_R4: return makeReal(v.fltVal);
-    case VT_R8: return makeReal(v.dblVal);
-    case VT_DATE: return makeReal(v.date);
-    case VT_CY: return makeDec(v.cyVal.int64, 4);
-    case VT_DECIMAL: return fromDecimal(v.decVal);
-    default: return makeInt(0);
+    case VT_I1:
+        return makeInt(v.cVal);
+    case VT_UI1:
+        return makeInt(v.bVal);
+    case VT_I2:
+        return makeInt(v.iVal);
+    case VT_UI2:
+        return makeInt(v.uiVal);
+    case VT_I4:
+        return makeInt(v.lVal);
+    case VT_UI4:
+        return makeInt(v.ulVal);
+    case VT_INT:
+        return makeInt(v.intVal);
+    case VT_UINT:
+        return makeInt(v.uintVal);
+    case VT_I8:
+        return makeInt(v.llVal);
+    case VT_UI8:
+        return makeInt(static_cast<int128>(v.ullVal));
+    case VT_BOOL:
+        return makeInt(v.boolVal ? -1 : 0);
+    case VT_R4:
+        return makeReal(v.fltVal);
+    case VT_R8:
+        return makeReal(v.dblVal);
+    case VT_DATE:
+        return makeReal(v.date);
+    case VT_CY:
+        return makeDec(v.cyVal.int64, 4);
+    case VT_DECIMAL:
+        return fromDecimal(v.decVal);
+    default:
+        return makeInt(0);
     }
 }
 
@@ -309,42 +337,79 @@ struct IntRange {
     int128 lo, hi;
 };
 
-bool integerRange(VARTYPE vt, IntRange& r)
-{
+bool integerRange(VARTYPE vt, IntRange& r) {
     switch (vt) {
-    case VT_I1: r = {-128, 127}; return true;
-    case VT_UI1: r = {0, 255}; return true;
-    case VT_I2: r = {-32768, 32767}; return true;
-    case VT_UI2: r = {0, 65535}; return true;
-    case VT_I4: case VT_INT: r = {INT32_MIN, INT32_MAX}; return true;
-    case VT_UI4: case VT_UINT: r = {0, UINT32_MAX}; return true;
-    case VT_I8: r = {INT64_MIN, INT64_MAX}; return true;
-    case VT_UI8: r = {0, static_cast<int128>(UINT64_MAX)}; return true;
-    default: return false;
+    case VT_I1:
+        r = {-128, 127};
+        return true;
+    case VT_UI1:
+        r = {0, 255};
+        return true;
+    case VT_I2:
+        r = {-32768, 32767};
+        return true;
+    case VT_UI2:
+        r = {0, 65535};
+        return true;
+    case VT_I4:
+    case VT_INT:
+        r = {INT32_MIN, INT32_MAX};
+        return true;
+    case VT_UI4:
+    case VT_UINT:
+        r = {0, UINT32_MAX};
+        return true;
+    case VT_I8:
+        r = {INT64_MIN, INT64_MAX};
+        return true;
+    case VT_UI8:
+        r = {0, static_cast<int128>(UINT64_MAX)};
+        return true;
+    default:
+        return false;
     }
 }
 
-void storeInteger(VARIANT& out, VARTYPE vt, int128 v)
-{
+void storeInteger(VARIANT& out, VARTYPE vt, int128 v) {
     out.vt = vt;
     switch (vt) {
-    case VT_I1: out.cVal = static_cast<CHAR>(v); break;
-    case VT_UI1: out.bVal = static_cast<BYTE>(v); break;
-    case VT_I2: out.iVal = static_cast<SHORT>(v); break;
-    case VT_UI2: out.uiVal = static_cast<USHORT>(v); break;
-    case VT_I4: out.lVal = static_cast<LONG>(v); break;
-    case VT_INT: out.intVal = static_cast<INT>(v); break;
-    case VT_UI4: out.ulVal = static_cast<ULONG>(v); break;
-    case VT_UINT: out.uintVal = static_cast<UINT>(v); break;
-    case VT_I8: out.llVal = static_cast<LONGLONG>(v); break;
-    case VT_UI8: out.ullVal = static_cast<ULONGLONG>(v); break;
-    default: break;
+    case VT_I1:
+        out.cVal = static_cast<CHAR>(v);
+        break;
+    case VT_UI1:
+        out.bVal = static_cast<BYTE>(v);
+        break;
+    case VT_I2:
+        out.iVal = static_cast<SHORT>(v);
+        break;
+    case VT_UI2:
+        out.uiVal = static_cast<USHORT>(v);
+        break;
+    case VT_I4:
+        out.lVal = static_cast<LONG>(v);
+        break;
+    case VT_INT:
+        out.intVal = static_cast<INT>(v);
+        break;
+    case VT_UI4:
+        out.ulVal = static_cast<ULONG>(v);
+        break;
+    case VT_UINT:
+        out.uintVal = static_cast<UINT>(v);
+        break;
+    case VT_I8:
+        out.llVal = static_cast<LONGLONG>(v);
+        break;
+    case VT_UI8:
+        out.ullVal = static_cast<ULONGLONG>(v);
+        break;
+    default:
+        break;
     }
 }
 
 // Converts a number to a numeric target type (not VT_BSTR).
-HRESULT numberTo(const Number& n, VARTYPE vt, VARIANT& out)
-{
+HRESULT numberTo(const Number& n, VARTYPE vt, VARIANT& out) {
     IntRange range{};
     if (integerRange(vt, range)) {
         int128 v = 0;
@@ -411,27 +476,30 @@ HRESULT numberTo(const Number& n, VARTYPE vt, VARIANT& out)
     }
 }
 
-std::string numericToText(const VARIANT& v, USHORT wFlags)
-{
+std::string numericToText(const VARIANT& v, USHORT wFlags) {
     switch (v.vt) {
-    case VT_R4: return realToString(v.fltVal, 7);
-    case VT_R8: return realToString(v.dblVal, 15);
-    case VT_DATE: return vq::formatDate(v.date);
+    case VT_R4:
+        return realToString(v.fltVal, 7);
+    case VT_R8:
+        return realToString(v.dblVal, 15);
+    case VT_DATE:
+        return vq::formatDate(v.date);
     case VT_BOOL:
         if (wFlags & VARIANT_ALPHABOOL)
             return v.boolVal ? "True" : "False";
         return v.boolVal ? "-1" : "0";
-    case VT_CY: return decimalToString(v.cyVal.int64, 4);
+    case VT_CY:
+        return decimalToString(v.cyVal.int64, 4);
     case VT_DECIMAL: {
         Number n = fromDecimal(v.decVal);
         return decimalToString(n.i, n.scale);
     }
-    default: return int128ToString(numberOf(v).i);
+    default:
+        return int128ToString(numberOf(v).i);
     }
 }
 
-bool equalsNoCase(std::u16string_view a, const char* b)
-{
+bool equalsNoCase(std::u16string_view a, const char* b) {
     size_t n = std::strlen(b);
     if (a.size() != n)
         return false;
@@ -449,8 +517,7 @@ bool equalsNoCase(std::u16string_view a, const char* b)
 }
 
 // Parses "YYYY/MM/DD", "YYYY-MM-DD", either followed by " HH:MM[:SS]", or the time alone.
-bool parseDateText(std::string_view s, DATE* out)
-{
+bool parseDateText(std::string_view s, DATE* out) {
     std::string t(s);
     vq::DateParts p{1899, 12, 30, 0, 0, 0};
     int consumed = 0;
@@ -487,8 +554,7 @@ bool parseDateText(std::string_view s, DATE* out)
     return vq::dateFromParts(p, out);
 }
 
-HRESULT textTo(BSTR text, VARTYPE vt, VARIANT& out)
-{
+HRESULT textTo(BSTR text, VARTYPE vt, VARIANT& out) {
     std::u16string_view view = vq::bstrView(text);
     if (vt == VT_BOOL) {
         if (equalsNoCase(view, "true") || equalsNoCase(view, "false")) {
@@ -512,14 +578,13 @@ HRESULT textTo(BSTR text, VARTYPE vt, VARIANT& out)
 }
 
 // The value of an object: its DISPID_VALUE property.
-HRESULT valueOf(IDispatch* disp, VARIANT& out)
-{
+HRESULT valueOf(IDispatch* disp, VARIANT& out) {
     if (!disp)
         return DISP_E_TYPEMISMATCH;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     VariantInit(&out);
-    HRESULT hr = disp->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &out, nullptr,
-                              nullptr);
+    HRESULT hr = disp->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &out,
+                              nullptr, nullptr);
     if (FAILED(hr)) {
         VariantClear(&out);
         return DISP_E_TYPEMISMATCH;
@@ -528,8 +593,7 @@ HRESULT valueOf(IDispatch* disp, VARIANT& out)
 }
 
 // Reads a by-reference VARIANT as the value it refers to (shallow: nothing is copied).
-HRESULT dereference(const VARIANT& src, VARIANT& out)
-{
+HRESULT dereference(const VARIANT& src, VARIANT& out) {
     const VARIANT* v = &src;
     for (int depth = 0; v->vt == (VT_BYREF | VT_VARIANT); ++depth) {
         if (!v->pvarVal || depth > 16)
@@ -550,28 +614,67 @@ HRESULT dereference(const VARIANT& src, VARIANT& out)
         return S_OK;
     }
     switch (base) {
-    case VT_I1: case VT_UI1: out.bVal = *v->pbVal; break;
-    case VT_I2: case VT_UI2: out.iVal = *v->piVal; break;
-    case VT_BOOL: out.boolVal = *v->pboolVal; break;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: out.lVal = *v->plVal; break;
-    case VT_R4: out.fltVal = *v->pfltVal; break;
-    case VT_R8: out.dblVal = *v->pdblVal; break;
-    case VT_DATE: out.date = *v->pdate; break;
-    case VT_CY: out.cyVal = *v->pcyVal; break;
-    case VT_I8: case VT_UI8: out.llVal = *v->pllVal; break;
-    case VT_BSTR: out.bstrVal = *v->pbstrVal; break;
-    case VT_DISPATCH: out.pdispVal = *v->ppdispVal; break;
-    case VT_UNKNOWN: out.punkVal = *v->ppunkVal; break;
-    case VT_DECIMAL: out.decVal = *v->pdecVal; out.vt = VT_DECIMAL; break;
-    default: return DISP_E_BADVARTYPE;
+    case VT_I1:
+    case VT_UI1:
+        out.bVal = *v->pbVal;
+        break;
+    case VT_I2:
+    case VT_UI2:
+        out.iVal = *v->piVal;
+        break;
+    case VT_BOOL:
+        out.boolVal = *v->pboolVal;
+        break;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+        out.lVal = *v->plVal;
+        break;
+    case VT_R4:
+        out.fltVal = *v->pfltVal;
+        break;
+    case VT_R8:
+        out.dblVal = *v->pdblVal;
+        break;
+    case VT_DATE:
+        out.date = *v->pdate;
+        break;
+    case VT_CY:
+        out.cyVal = *v->pcyVal;
+        break;
+    case VT_I8:
+    case VT_UI8:
+        out.llVal = *v->pllVal;
+        break;
+    case VT_BSTR:
+        out.bstrVal = *v->pbstrVal;
+        break;
+    case VT_DISPATCH:
+        out.pdispVal = *v->ppdispVal;
+        break;
+    case VT_UNKNOWN:
+        out.punkVal = *v->ppunkVal;
+        break;
+    case VT_DECIMAL:
+        out.decVal = *v->pdecVal;
+        out.vt = VT_DECIMAL;
+        break;
+    default:
+        return DISP_E_BADVARTYPE;
     }
     return S_OK;
 }
 
-bool isValidTarget(VARTYPE vt)
-{
+bool isValidTarget(VARTYPE vt) {
     switch (vt) {
-    case VT_EMPTY: case VT_NULL: case VT_BSTR: case VT_DISPATCH: case VT_UNKNOWN: case VT_ERROR:
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+    case VT_ERROR:
         return true;
     default:
         return isNumericType(vt);
@@ -579,8 +682,7 @@ bool isValidTarget(VARTYPE vt)
 }
 
 // Coerces a value (not by reference) into out, which holds nothing yet.
-HRESULT coerce(const VARIANT& src, USHORT wFlags, VARTYPE vt, VARIANT& out, int depth)
-{
+HRESULT coerce(const VARIANT& src, USHORT wFlags, VARTYPE vt, VARIANT& out, int depth) {
     VariantInit(&out);
     if (src.vt == vt)
         return VariantCopy(&out, &src);
@@ -637,8 +739,7 @@ HRESULT coerce(const VARIANT& src, USHORT wFlags, VARTYPE vt, VARIANT& out, int 
 }
 
 // civil date algorithms on days since 1970-01-01
-long long daysFromCivil(long long y, unsigned m, unsigned d)
-{
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -647,8 +748,7 @@ long long daysFromCivil(long long y, unsigned m, unsigned d)
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
-void civilFromDays(long long z, int& y, int& m, int& d)
-{
+void civilFromDays(long long z, int& y, int& m, int& d) {
     z += 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);
@@ -666,8 +766,7 @@ constexpr long long kOleEpochDays = -25569;
 
 } // namespace
 
-void VariantInit(VARIANTARG* pvarg)
-{
+void VariantInit(VARIANTARG* pvarg) {
     if (pvarg) {
         pvarg->vt = VT_EMPTY;
         pvarg->wReserved1 = pvarg->wReserved2 = pvarg->wReserved3 = 0;
@@ -675,8 +774,7 @@ void VariantInit(VARIANTARG* pvarg)
     }
 }
 
-bool vq::isValidVarType(VARTYPE vt)
-{
+bool vq::isValidVarType(VARTYPE vt) {
     VARTYPE base = static_cast<VARTYPE>(vt & VT_TYPEMASK);
     if (vt & ~(VT_TYPEMASK | VT_BYREF | VT_ARRAY))
         return false;
@@ -689,8 +787,7 @@ bool vq::isValidVarType(VARTYPE vt)
     return scalar ? base != VT_VARIANT : (base == VT_EMPTY || base == VT_NULL);
 }
 
-HRESULT VariantClear(VARIANTARG* pvarg)
-{
+HRESULT VariantClear(VARIANTARG* pvarg) {
     if (!pvarg)
         return E_INVALIDARG;
     if (!vq::isValidVarType(pvarg->vt))
@@ -710,8 +807,7 @@ HRESULT VariantClear(VARIANTARG* pvarg)
     return S_OK;
 }
 
-HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc)
-{
+HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc) {
     if (!pvargDest || !pvargSrc)
         return E_INVALIDARG;
     if (!vq::isValidVarType(pvargSrc->vt))
@@ -741,8 +837,7 @@ HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc)
     return S_OK;
 }
 
-HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc)
-{
+HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc) {
     if (!pvarDest || !pvargSrc)
         return E_INVALIDARG;
     VARIANT value;
@@ -759,8 +854,7 @@ HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc)
     return S_OK;
 }
 
-HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt)
-{
+HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt) {
     if (!pvargDest || !pvarSrc)
         return E_INVALIDARG;
     if (!isValidTarget(vt))
@@ -784,13 +878,12 @@ HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHO
     return S_OK;
 }
 
-HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID, USHORT wFlags, VARTYPE vt)
-{
+HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID, USHORT wFlags,
+                            VARTYPE vt) {
     return VariantChangeType(pvargDest, pvarSrc, wFlags, vt);
 }
 
-bool vq::dateFromParts(const DateParts& p, DATE* out)
-{
+bool vq::dateFromParts(const DateParts& p, DATE* out) {
     if (!out || p.year < 100 || p.year > 9999 || p.month < 1 || p.month > 12 || p.day < 1 || p.hour < 0 ||
         p.hour > 23 || p.minute < 0 || p.minute > 59 || p.second < 0 || p.second > 59)
         return false;
@@ -799,15 +892,15 @@ bool vq::dateFromParts(const DateParts& p, DATE* out)
     int maxDay = kDays[p.month - 1] + (p.month == 2 && leap ? 1 : 0);
     if (p.day > maxDay)
         return false;
-    long long days = daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) - kOleEpochDays;
+    long long days =
+        daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) - kOleEpochDays;
     double time = (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
     // Before day 0 the fraction still runs forward in the day.
     *out = days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time;
     return true;
 }
 
-bool vq::dateToParts(DATE date, DateParts* out)
-{
+bool vq::dateToParts(DATE date, DateParts* out) {
     if (!out || !std::isfinite(date) || date < kMinDate || date > kMaxDate + 1)
         return false;
     double whole = std::trunc(date);
@@ -825,8 +918,7 @@ bool vq::dateToParts(DATE date, DateParts* out)
     return true;
 }
 
-DATE vq::dateFromUnixTime(long long seconds)
-{
+DATE vq::dateFromUnixTime(long long seconds) {
     long long days = seconds / 86400;
     long long rest = seconds % 86400;
     if (rest < 0) {
@@ -838,8 +930,7 @@ DATE vq::dateFromUnixTime(long long seconds)
     return oleDays >= 0 ? static_cast<double>(oleDays) + time : static_cast<double>(oleDays) - time;
 }
 
-std::string vq::formatDate(DATE date)
-{
+std::string vq::formatDate(DATE date) {
     DateParts p{};
     if (!dateToParts(date, &p))
         return realToString(date, 15);

@@ -8,8 +8,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one code point at s[i], advancing i; invalid sequences give U+FFFD
 // and consume one byte, so that decoding always moves on.
-char32_t decodeUtf8(std::string_view s, size_t& i, bool& bad)
-{
+char32_t decodeUtf8(std::string_view s, size_t& i, bool& bad) {
     auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) {
         ++i;
@@ -58,13 +57,13 @@ char32_t decodeUtf8(std::string_view s, size_t& i, bool& bad)
     return cp;
 }
 
-char32_t decodeUtf16(std::u16string_view s, size_t& i, bool& bad)
-{
+char32_t decodeUtf16(std::u16string_view s, size_t& i, bool& bad) {
     char16_t u = s[i++];
     if (u < 0xD800 || u > 0xDFFF)
         return u;
     if (u <= 0xDBFF && i < s.size() && s[i] >= 0xDC00 && s[i] <= 0xDFFF) {
-        char32_t cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(s[i]) - 0xDC00);
+        char32_t cp =
+            0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(s[i]) - 0xDC00);
         ++i;
         return cp;
     }
@@ -72,10 +71,11 @@ char32_t decodeUtf16(std::u16string_view s, size_t& i, bool& bad)
     return kReplacement;
 }
 
-size_t utf8Units(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+size_t utf8Units(char32_t cp) {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
 
-char* encodeUtf8(char32_t cp, char* out)
-{
+char* encodeUtf8(char32_t cp, char* out) {
     if (cp < 0x80) {
         *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -94,8 +94,7 @@ char* encodeUtf8(char32_t cp, char* out)
     return out;
 }
 
-char16_t* encodeUtf16(char32_t cp, char16_t* out)
-{
+char16_t* encodeUtf16(char32_t cp, char16_t* out) {
     if (cp < 0x10000) {
         *out++ = static_cast<char16_t>(cp);
     } else {
@@ -106,15 +105,13 @@ char16_t* encodeUtf16(char32_t cp, char16_t* out)
     return out;
 }
 
-bool knownCodePage(UINT cp)
-{
+bool knownCodePage(UINT cp) {
     return cp == CP_ACP || cp == CP_OEMCP || cp == CP_THREAD_ACP || cp == CP_UTF8 || cp == 932;
 }
 
 } // namespace
 
-size_t vq::utf16Length(std::string_view s)
-{
+size_t vq::utf16Length(std::string_view s) {
     size_t n = 0;
     bool bad = false;
     for (size_t i = 0; i < s.size();) {
@@ -129,8 +126,7 @@ size_t vq::utf16Length(std::string_view s)
     return n;
 }
 
-void vq::utf8ToUtf16(std::string_view s, char16_t* out)
-{
+void vq::utf8ToUtf16(std::string_view s, char16_t* out) {
     bool bad = false;
     for (size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
@@ -143,22 +139,19 @@ void vq::utf8ToUtf16(std::string_view s, char16_t* out)
     }
 }
 
-void vq::appendUtf16(std::u16string& out, std::string_view s)
-{
+void vq::appendUtf16(std::u16string& out, std::string_view s) {
     size_t start = out.size();
     out.resize(start + utf16Length(s));
     utf8ToUtf16(s, out.data() + start);
 }
 
-std::u16string vq::utf8ToUtf16(std::string_view s)
-{
+std::u16string vq::utf8ToUtf16(std::string_view s) {
     std::u16string out;
     appendUtf16(out, s);
     return out;
 }
 
-void vq::appendUtf8(std::string& out, std::u16string_view s)
-{
+void vq::appendUtf8(std::string& out, std::u16string_view s) {
     bool bad = false;
     out.reserve(out.size() + s.size());
     char buf[4];
@@ -169,16 +162,14 @@ void vq::appendUtf8(std::string& out, std::u16string_view s)
     }
 }
 
-std::string vq::utf16ToUtf8(std::u16string_view s)
-{
+std::string vq::utf16ToUtf8(std::u16string_view s) {
     std::string out;
     appendUtf8(out, s);
     return out;
 }
 
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
-                        int cchWideChar)
-{
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
+                        LPWSTR lpWideCharStr, int cchWideChar) {
     if (!knownCodePage(CodePage) || !lpMultiByteStr || cbMultiByte == 0 || cchWideChar < 0)
         return 0;
     size_t len = cbMultiByte < 0 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
@@ -197,9 +188,9 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int
     return static_cast<int>(need);
 }
 
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
-                        int cbMultiByte, LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar)
-{
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
+                        LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
+                        BOOL* lpUsedDefaultChar) {
     if (lpUsedDefaultChar)
         *lpUsedDefaultChar = FALSE;
     if (!knownCodePage(CodePage) || !lpWideCharStr || cchWideChar == 0 || cbMultiByte < 0)

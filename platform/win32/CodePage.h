@@ -18,10 +18,11 @@ constexpr DWORD MB_ERR_INVALID_CHARS = 0x8;
 // Returns the number of units written (or needed when cchWideChar is 0);
 // cbMultiByte -1 converts through the terminating NUL, which is counted.
 // 0 on failure (output too small, or invalid input with MB_ERR_INVALID_CHARS).
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
-                        int cchWideChar);
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
-                        int cbMultiByte, LPCSTR lpDefaultChar = nullptr, BOOL* lpUsedDefaultChar = nullptr);
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
+                        LPWSTR lpWideCharStr, int cchWideChar);
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
+                        LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar = nullptr,
+                        BOOL* lpUsedDefaultChar = nullptr);
 
 namespace vq {
 std::u16string utf8ToUtf16(std::string_view s);

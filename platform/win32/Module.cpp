@@ -4,8 +4,7 @@
 
 #include <climits>
 
-std::string vq::programFolder()
-{
+std::string vq::programFolder() {
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0)

@@ -37,8 +37,7 @@ struct Table {
 };
 
 // Never destroyed: objects whose destructors ask for their process may outlive this library's statics.
-Table& table()
-{
+Table& table() {
     static auto* t = new Table;
     return *t;
 }
@@ -48,22 +47,19 @@ vq::HostWindowDirectory* g_hostWindows = nullptr;
 DWORD g_currentProcess = 0; // 0: the host
 
 // Read once: asking the system on every automation call would cost more than the call itself.
-DWORD realProcessId()
-{
+DWORD realProcessId() {
     static const DWORD pid = static_cast<DWORD>(::getpid());
     return pid;
 }
 
-ProcessHandle* findHandle(HANDLE h)
-{
+ProcessHandle* findHandle(HANDLE h) {
     for (auto& p : table().handles)
         if (p.get() == h)
             return p.get();
     return nullptr;
 }
 
-WindowEntry* findWindow(HWND hWnd)
-{
+WindowEntry* findWindow(HWND hWnd) {
     for (auto& w : table().windows)
         if (w.id == reinterpret_cast<uintptr_t>(hWnd))
             return &w;
@@ -72,15 +68,24 @@ WindowEntry* findWindow(HWND hWnd)
 
 } // namespace
 
-DWORD GetLastError() { return t_lastError; }
-void SetLastError(DWORD dwErrCode) { t_lastError = dwErrCode; }
+DWORD GetLastError() {
+    return t_lastError;
+}
+void SetLastError(DWORD dwErrCode) {
+    t_lastError = dwErrCode;
+}
 
-DWORD vq::hostProcessId() { return realProcessId(); }
-DWORD vq::currentProcessId() { return g_currentProcess ? g_currentProcess : realProcessId(); }
-DWORD GetCurrentProcessId() { return vq::currentProcessId(); }
+DWORD vq::hostProcessId() {
+    return realProcessId();
+}
+DWORD vq::currentProcessId() {
+    return g_currentProcess ? g_currentProcess : realProcessId();
+}
+DWORD GetCurrentProcessId() {
+    return vq::currentProcessId();
+}
 
-DWORD vq::createProcess(const std::string& imageName)
-{
+DWORD vq::createProcess(const std::string& imageName) {
     Table& t = table();
     DWORD id = t.nextProcessId;
     while (id == realProcessId() || t.processes.count(id))
@@ -90,8 +95,7 @@ DWORD vq::createProcess(const std::string& imageName)
     return id;
 }
 
-bool vq::isProcessRunning(DWORD processId)
-{
+bool vq::isProcessRunning(DWORD processId) {
     if (processId == realProcessId())
         return true;
     auto& procs = table().processes;
@@ -99,15 +103,13 @@ bool vq::isProcessRunning(DWORD processId)
     return it != procs.end() && it->second.running;
 }
 
-void vq::setProcessTerminateHandler(DWORD processId, std::function<void()> handler)
-{
+void vq::setProcessTerminateHandler(DWORD processId, std::function<void()> handler) {
     auto it = table().processes.find(processId);
     if (it != table().processes.end())
         it->second.onTerminate = std::move(handler);
 }
 
-void vq::resetProcessTable()
-{
+void vq::resetProcessTable() {
     Table& t = table();
     t.processes.clear();
     std::erase_if(t.windows, [](const WindowEntry& w) { return w.processId != realProcessId(); });
@@ -115,15 +117,15 @@ void vq::resetProcessTable()
     g_currentProcess = 0;
 }
 
-vq::ProcessScope::ProcessScope(DWORD processId) : m_previous(g_currentProcess)
-{
+vq::ProcessScope::ProcessScope(DWORD processId) : m_previous(g_currentProcess) {
     g_currentProcess = processId == realProcessId() ? 0 : processId;
 }
 
-vq::ProcessScope::~ProcessScope() { g_currentProcess = m_previous; }
+vq::ProcessScope::~ProcessScope() {
+    g_currentProcess = m_previous;
+}
 
-HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId)
-{
+HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId) {
     Table& t = table();
     if (dwProcessId != realProcessId() && !t.processes.count(dwProcessId)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -133,8 +135,7 @@ HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId
     return t.handles.back().get();
 }
 
-BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode)
-{
+BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
     ProcessHandle* h = findHandle(hProcess);
     if (!h || !lpExitCode) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -153,8 +154,7 @@ BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode)
     return TRUE;
 }
 
-BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
-{
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
     ProcessHandle* h = findHandle(hProcess);
     if (!h) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -180,8 +180,7 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
     return TRUE;
 }
 
-BOOL CloseHandle(HANDLE hObject)
-{
+BOOL CloseHandle(HANDLE hObject) {
     auto& handles = table().handles;
     for (auto it = handles.begin(); it != handles.end(); ++it) {
         if (it->get() == hObject) {
@@ -193,8 +192,7 @@ BOOL CloseHandle(HANDLE hObject)
     return FALSE;
 }
 
-HWND vq::createTopLevelWindow(DWORD processId, const std::string& caption, const std::string& className)
-{
+HWND vq::createTopLevelWindow(DWORD processId, const std::string& caption, const std::string& className) {
     Table& t = table();
     uintptr_t id = t.nextWindowId;
     t.nextWindowId += 2;
@@ -202,13 +200,12 @@ HWND vq::createTopLevelWindow(DWORD processId, const std::string& caption, const
     return reinterpret_cast<HWND>(id);
 }
 
-void vq::destroyTopLevelWindow(HWND hWnd)
-{
-    std::erase_if(table().windows, [hWnd](const WindowEntry& w) { return w.id == reinterpret_cast<uintptr_t>(hWnd); });
+void vq::destroyTopLevelWindow(HWND hWnd) {
+    std::erase_if(table().windows,
+                  [hWnd](const WindowEntry& w) { return w.id == reinterpret_cast<uintptr_t>(hWnd); });
 }
 
-bool vq::setWindowCaption(HWND hWnd, const std::string& caption)
-{
+bool vq::setWindowCaption(HWND hWnd, const std::string& caption) {
     WindowEntry* w = findWindow(hWnd);
     if (!w)
         return false;
@@ -216,16 +213,16 @@ bool vq::setWindowCaption(HWND hWnd, const std::string& caption)
     return true;
 }
 
-std::string vq::windowCaption(HWND hWnd)
-{
+std::string vq::windowCaption(HWND hWnd) {
     WindowEntry* w = findWindow(hWnd);
     return w ? w->caption : std::string();
 }
 
-bool vq::isTopLevelWindow(HWND hWnd) { return findWindow(hWnd) != nullptr; }
+bool vq::isTopLevelWindow(HWND hWnd) {
+    return findWindow(hWnd) != nullptr;
+}
 
-HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
-{
+HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName) {
     for (const WindowEntry& w : table().windows) {
         if (lpClassName && w.className != lpClassName)
             continue;
@@ -236,10 +233,11 @@ HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
     return g_hostWindows ? g_hostWindows->findWindow(lpClassName, lpWindowName) : nullptr;
 }
 
-void vq::setHostWindowDirectory(HostWindowDirectory* directory) { g_hostWindows = directory; }
+void vq::setHostWindowDirectory(HostWindowDirectory* directory) {
+    g_hostWindows = directory;
+}
 
-DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
-{
+DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
     WindowEntry* w = findWindow(hWnd);
     if (!w && g_hostWindows && hWnd && g_hostWindows->ownsWindow(hWnd)) {
         if (lpdwProcessId)

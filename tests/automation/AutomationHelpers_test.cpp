@@ -19,8 +19,7 @@ namespace {
 
 testvar::CountingDispatch g_object;
 
-VARIANT make(VARTYPE vt, long long bits)
-{
+VARIANT make(VARTYPE vt, long long bits) {
     VARIANT v;
     VariantInit(&v);
     v.vt = vt;
@@ -29,8 +28,7 @@ VARIANT make(VARTYPE vt, long long bits)
 }
 
 // The sources every scalar conversion is tried with, in this order.
-std::vector<VARIANT> sources()
-{
+std::vector<VARIANT> sources() {
     VARIANT r4 = make(VT_R4, 0);
     r4.fltVal = 1.5f;
     VARIANT r8 = make(VT_R8, 0);
@@ -43,16 +41,27 @@ std::vector<VARIANT> sources()
     g_object.AddRef();
     VARIANT disp = make(VT_DISPATCH, 0);
     disp.pdispVal = &g_object;
-    return {make(VT_I1, 0xFF),   make(VT_UI1, 0xFF),       make(VT_I2, 0xFFFF), make(VT_UI2, 0xFFFF),
-            make(VT_I4, -1),     make(VT_UI4, 0xFFFFFFFF), make(VT_INT, -2),    make(VT_UINT, 7),
-            r4,                  r8,                       make(VT_BOOL, 0xFFFF), text,
-            unk,                 disp,                     make(VT_CY, 10000),  make(VT_DATE, 0),
-            make(VT_EMPTY, 0),   make(VT_I8, 5)};
+    return {make(VT_I1, 0xFF),
+            make(VT_UI1, 0xFF),
+            make(VT_I2, 0xFFFF),
+            make(VT_UI2, 0xFFFF),
+            make(VT_I4, -1),
+            make(VT_UI4, 0xFFFFFFFF),
+            make(VT_INT, -2),
+            make(VT_UINT, 7),
+            r4,
+            r8,
+            make(VT_BOOL, 0xFFFF),
+            text,
+            unk,
+            disp,
+            make(VT_CY, 10000),
+            make(VT_DATE, 0),
+            make(VT_EMPTY, 0),
+            make(VT_I8, 5)};
 }
 
-template <class T>
-std::string text(const T& value)
-{
+template <class T> std::string text(const T& value) {
     std::ostringstream s;
     if constexpr (std::is_same_v<T, CString>)
         s << static_cast<LPCSTR>(value);
@@ -66,9 +75,7 @@ std::string text(const T& value)
 }
 
 // Converts and gives the result's text, or "-" for E_FAIL (the output is then checked untouched).
-template <class T>
-std::string convert(const VARIANT& v, BOOL allowByRef)
-{
+template <class T> std::string convert(const VARIANT& v, BOOL allowByRef) {
     T out{};
     T before = out;
     HRESULT hr = VariantToXXX(&v, &out, allowByRef);
@@ -86,14 +93,12 @@ struct Row {
     std::vector<std::string> expected; // one per source
 };
 
-std::vector<std::string> integers(std::vector<std::string> eight)
-{
+std::vector<std::string> integers(std::vector<std::string> eight) {
     eight.resize(18, "-");
     return eight;
 }
 
-std::vector<std::string> only(size_t index, const std::string& value)
-{
+std::vector<std::string> only(size_t index, const std::string& value) {
     std::vector<std::string> row(18, "-");
     row[index] = value;
     return row;
@@ -101,8 +106,7 @@ std::vector<std::string> only(size_t index, const std::string& value)
 
 } // namespace
 
-TEST(VariantToXXX, StrictTypeTables)
-{
+TEST(VariantToXXX, StrictTypeTables) {
     std::vector<std::string> floats(18, "-");
     floats[8] = "1.5";
     floats[9] = "2.5";
@@ -114,7 +118,8 @@ TEST(VariantToXXX, StrictTypeTables)
         {"long", convert<long>, integers({"-1", "255", "-1", "65535", "-1", "-1", "-2", "7"})},
         {"int", convert<int>, integers({"-1", "255", "-1", "65535", "-1", "-1", "-2", "7"})},
         {"DWORD", convert<DWORD>,
-         integers({"4294967295", "255", "4294967295", "65535", "4294967295", "4294967295", "4294967294", "7"})},
+         integers(
+             {"4294967295", "255", "4294967295", "65535", "4294967295", "4294967295", "4294967294", "7"})},
         {"float", convert<float>, floats},
         {"double", convert<double>, floats},
         {"bool", convert<bool>, only(10, "1")},
@@ -139,8 +144,7 @@ TEST(VariantToXXX, StrictTypeTables)
     EXPECT_EQ(g_object.refs, 1u) << "no conversion takes a reference";
 }
 
-TEST(VariantToXXX, ReferencesToVariantsAndNulls)
-{
+TEST(VariantToXXX, ReferencesToVariantsAndNulls) {
     VARIANT flag = make(VT_BOOL, 0xFFFF);
     VARIANT inner = make(VT_BYREF | VT_VARIANT, 0);
     inner.pvarVal = &flag;
@@ -159,51 +163,45 @@ TEST(VariantToXXX, ReferencesToVariantsAndNulls)
 
 namespace {
 
-SAFEARRAY* vector(VARTYPE vt, LONG lower, std::vector<VARIANT> values)
-{
+SAFEARRAY* vector(VARTYPE vt, LONG lower, std::vector<VARIANT> values) {
     SAFEARRAY* psa = SafeArrayCreateVector(vt, lower, static_cast<ULONG>(values.size()));
     for (size_t i = 0; i < values.size(); ++i) {
         LONG index = lower + static_cast<LONG>(i);
         void* p = vt == VT_VARIANT ? static_cast<void*>(&values[i])
-                  : vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN ? values[i].byref
-                                                                          : static_cast<void*>(&values[i].bVal);
+                  : vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN
+                      ? values[i].byref
+                      : static_cast<void*>(&values[i].bVal);
         SafeArrayPutElement(psa, &index, p);
         VariantClear(&values[i]);
     }
     return psa;
 }
 
-VARIANT arrayOf(VARTYPE elementType, SAFEARRAY* psa)
-{
+VARIANT arrayOf(VARTYPE elementType, SAFEARRAY* psa) {
     VARIANT v = make(static_cast<VARTYPE>(VT_ARRAY | elementType), 0);
     v.parray = psa;
     return v;
 }
 
-VARIANT real(double d)
-{
+VARIANT real(double d) {
     VARIANT v = make(VT_R8, 0);
     v.dblVal = d;
     return v;
 }
 
-VARIANT single(float f)
-{
+VARIANT single(float f) {
     VARIANT v = make(VT_R4, 0);
     v.fltVal = f;
     return v;
 }
 
-VARIANT str(const char* s)
-{
+VARIANT str(const char* s) {
     VARIANT v = make(VT_BSTR, 0);
     v.bstrVal = vq::bstrFromUtf8(s);
     return v;
 }
 
-template <class T>
-std::string contents(const CArray<T, T>& a)
-{
+template <class T> std::string contents(const CArray<T, T>& a) {
     std::string s;
     for (int i = 0; i < a.GetSize(); ++i)
         s += (i ? "," : "") + text(a[i]);
@@ -212,13 +210,13 @@ std::string contents(const CArray<T, T>& a)
 
 } // namespace
 
-TEST(VariantToXXXArray, TypedArraysAppend)
-{
+TEST(VariantToXXXArray, TypedArraysAppend) {
     CArray<long, long> longs;
     for (long x : {7L, 8L, 9L})
         longs.Add(x);
-    VARIANT fives = arrayOf(VT_I4, vector(VT_I4, 1, {make(VT_I4, 1), make(VT_I4, 2), make(VT_I4, 3), make(VT_I4, 4),
-                                                     make(VT_I4, 5)}));
+    VARIANT fives = arrayOf(
+        VT_I4,
+        vector(VT_I4, 1, {make(VT_I4, 1), make(VT_I4, 2), make(VT_I4, 3), make(VT_I4, 4), make(VT_I4, 5)}));
     EXPECT_EQ(VariantToXXXArray(&fives, &longs, 0), S_OK);
     EXPECT_EQ(contents(longs), "7,8,9,1,2,3,4,5");
 
@@ -245,8 +243,7 @@ TEST(VariantToXXXArray, TypedArraysAppend)
         VariantClear(v);
 }
 
-TEST(VariantToXXXArray, RefusalsAndVariantElements)
-{
+TEST(VariantToXXXArray, RefusalsAndVariantElements) {
     struct Case {
         const char* what;
         VARIANT v;
@@ -261,12 +258,14 @@ TEST(VariantToXXXArray, RefusalsAndVariantElements)
     VARIANT lying = arrayOf(VT_R8, vector(VT_BSTR, 0, {str("9")}));
     std::vector<Case> cases;
     cases.push_back({"two dimensions", arrayOf(VT_R8, SafeArrayCreate(VT_R8, 2, square)), 0, E_FAIL, "1"});
-    cases.push_back({"integers for a double", arrayOf(VT_I4, vector(VT_I4, 0, {make(VT_I4, 1)})), 0, E_FAIL, "1"});
+    cases.push_back(
+        {"integers for a double", arrayOf(VT_I4, vector(VT_I4, 0, {make(VT_I4, 1)})), 0, E_FAIL, "1"});
     cases.push_back({"by reference allowed", ref, 1, S_OK, "1,4"});
     cases.push_back({"by reference refused", ref, 2, E_FAIL, "1"});
     cases.push_back({"an array whose elements are not what it claims", lying, 0, E_FAIL, "1"});
     cases.push_back({"no array", real(3), 1, E_FAIL, "1"});
-    cases.push_back({"variants", arrayOf(VT_VARIANT, vector(VT_VARIANT, 0, {real(1), single(2)})), 0, S_OK, "1,1,2"});
+    cases.push_back(
+        {"variants", arrayOf(VT_VARIANT, vector(VT_VARIANT, 0, {real(1), single(2)})), 0, S_OK, "1,1,2"});
     cases.push_back({"a string among the variants",
                      arrayOf(VT_VARIANT, vector(VT_VARIANT, 0, {real(1), str("x"), real(3)})), 0, E_FAIL,
                      "1,1,0,0"});
@@ -281,8 +280,7 @@ TEST(VariantToXXXArray, RefusalsAndVariantElements)
     SafeArrayDestroy(byRefArray);
 }
 
-TEST(VariantToXXXArray, InterfacesKeepTheFetchedReference)
-{
+TEST(VariantToXXXArray, InterfacesKeepTheFetchedReference) {
     VARIANT element = make(VT_DISPATCH, 0);
     element.pdispVal = &g_object;
     g_object.AddRef(); // the element's own reference
@@ -298,8 +296,7 @@ TEST(VariantToXXXArray, InterfacesKeepTheFetchedReference)
     EXPECT_EQ(g_object.refs, 1u);
 }
 
-TEST(QfxThrowOleDispatchException, ByTextAndByStringId)
-{
+TEST(QfxThrowOleDispatchException, ByTextAndByStringId) {
     try {
         QfxThrowOleDispatchException(5, "argument %d of %s", 0, 2, "Remove");
     } catch (COleDispatchException* e) {
@@ -324,8 +321,7 @@ TEST(QfxThrowOleDispatchException, ByTextAndByStringId)
     }
 }
 
-TEST(SafeRefs, NullGivesAllOnesAndOthersPassThrough)
-{
+TEST(SafeRefs, NullGivesAllOnesAndOthersPassThrough) {
     EXPECT_EQ(SafeAddRef(static_cast<IUnknown*>(nullptr)), 0xFFFFFFFFu);
     EXPECT_EQ(SafeRelease(static_cast<IUnknown*>(nullptr)), 0xFFFFFFFFu);
     EXPECT_EQ(SafeAddRef(static_cast<CCmdTarget*>(nullptr)), 0xFFFFFFFFu);
@@ -337,8 +333,7 @@ TEST(SafeRefs, NullGivesAllOnesAndOthersPassThrough)
     EXPECT_EQ(SafeRelease(&target), 1u);
 }
 
-TEST(LockedObjects, DumpWritesBothLists)
-{
+TEST(LockedObjects, DumpWritesBothLists) {
     std::string path = ::testing::TempDir() + "vq_locked_objects.txt";
     auto read = [&] {
         std::ifstream in(path);
@@ -346,7 +341,8 @@ TEST(LockedObjects, DumpWritesBothLists)
     };
     QfxOleInitLockedList();
     QfxOleDumpLockedObject(path.c_str());
-    EXPECT_EQ(read(), "[g_saLockedObjects]\n[INDEX]\t[CLASS NAME]\n\n[g_oaLockedObjects]\n[INDEX]\t[CLASS NAME]\n");
+    EXPECT_EQ(read(),
+              "[g_saLockedObjects]\n[INDEX]\t[CLASS NAME]\n\n[g_oaLockedObjects]\n[INDEX]\t[CLASS NAME]\n");
 
     CCmdTarget target;
     g_saLockedObjects.Add("CMElement");

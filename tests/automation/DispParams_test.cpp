@@ -9,8 +9,7 @@
 #include "platform/ole/SafeArray.h"
 #include "platform/ole/Variant.h"
 
-TEST(DispParams, ArgumentsLiveInReverseOrderAndStartEmpty)
-{
+TEST(DispParams, ArgumentsLiveInReverseOrderAndStartEmpty) {
     CDispParams p(3);
     EXPECT_EQ(p.cArgs, 3u);
     EXPECT_EQ(p.cNamedArgs, 0u);
@@ -26,8 +25,7 @@ TEST(DispParams, ArgumentsLiveInReverseOrderAndStartEmpty)
     EXPECT_EQ(none.cArgs, 0u);
 }
 
-TEST(DispParams, SetArgCopiesTheMemberItsTypeNames)
-{
+TEST(DispParams, SetArgCopiesTheMemberItsTypeNames) {
     CDispParams p(1);
     struct Case {
         VARTYPE vt;
@@ -35,10 +33,10 @@ TEST(DispParams, SetArgCopiesTheMemberItsTypeNames)
     };
     LONGLONG source = 0x0102030405060708LL;
     const Case cases[] = {
-        {VT_I1, true},  {VT_UI1, true},  {VT_I2, true},  {VT_UI2, true},  {VT_BOOL, true},
-        {VT_I4, true},  {VT_UI4, true},  {VT_INT, true}, {VT_UINT, true}, {VT_R4, true},
-        {VT_ERROR, true}, {VT_R8, true}, {VT_CY, true},  {VT_DATE, true}, {VT_I8, true},
-        {VT_UI8, true}, {VT_EMPTY, false}, {VT_NULL, false}, {15, false}, {VT_VOID, false},
+        {VT_I1, true},    {VT_UI1, true},    {VT_I2, true},    {VT_UI2, true},  {VT_BOOL, true},
+        {VT_I4, true},    {VT_UI4, true},    {VT_INT, true},   {VT_UINT, true}, {VT_R4, true},
+        {VT_ERROR, true}, {VT_R8, true},     {VT_CY, true},    {VT_DATE, true}, {VT_I8, true},
+        {VT_UI8, true},   {VT_EMPTY, false}, {VT_NULL, false}, {15, false},     {VT_VOID, false},
     };
     for (const Case& c : cases) {
         p.SetArg(0, c.vt, &source);
@@ -46,10 +44,11 @@ TEST(DispParams, SetArgCopiesTheMemberItsTypeNames)
         VariantInit(&expected);
         expected.vt = c.vt;
         if (c.copied) {
-            size_t width = c.vt == VT_I1 || c.vt == VT_UI1 ? 1
-                           : c.vt == VT_I2 || c.vt == VT_UI2 || c.vt == VT_BOOL ? 2
-                           : c.vt == VT_R8 || c.vt == VT_CY || c.vt == VT_DATE || c.vt == VT_I8 || c.vt == VT_UI8 ? 8
-                                                                                                                : 4;
+            size_t width =
+                c.vt == VT_I1 || c.vt == VT_UI1                                                        ? 1
+                : c.vt == VT_I2 || c.vt == VT_UI2 || c.vt == VT_BOOL                                   ? 2
+                : c.vt == VT_R8 || c.vt == VT_CY || c.vt == VT_DATE || c.vt == VT_I8 || c.vt == VT_UI8 ? 8
+                                                                                                       : 4;
             std::memcpy(&expected.llVal, &source, width);
         }
         EXPECT_EQ(p.rgvarg[0].vt, c.vt);
@@ -57,8 +56,9 @@ TEST(DispParams, SetArgCopiesTheMemberItsTypeNames)
     }
     // Pointers: references, arrays and interfaces are stored as they are, never counted or freed.
     SAFEARRAY* psa = SafeArrayCreateVector(VT_I4, 0, 2);
-    const VARTYPE pointerTypes[] = {VT_BYREF | VT_I4, VT_BYREF | VT_VARIANT, VT_BYREF, VT_ARRAY | VT_I4,
-                                    VT_BYREF | VT_ARRAY | VT_I4, VT_DISPATCH, VT_UNKNOWN};
+    const VARTYPE pointerTypes[] = {VT_BYREF | VT_I4, VT_BYREF | VT_VARIANT,       VT_BYREF,
+                                    VT_ARRAY | VT_I4, VT_BYREF | VT_ARRAY | VT_I4, VT_DISPATCH,
+                                    VT_UNKNOWN};
     for (VARTYPE vt : pointerTypes) {
         p.SetArg(0, vt, &psa);
         EXPECT_EQ(p.rgvarg[0].byref, psa) << "type " << vt;
@@ -69,8 +69,7 @@ TEST(DispParams, SetArgCopiesTheMemberItsTypeNames)
     SafeArrayDestroy(psa);
 }
 
-TEST(DispParams, BoolsStringsAndVariants)
-{
+TEST(DispParams, BoolsStringsAndVariants) {
     CDispParams p(2);
     p.SetBool(0, 5);
     EXPECT_EQ(p.rgvarg[1].vt, VT_BOOL);
@@ -93,8 +92,7 @@ TEST(DispParams, BoolsStringsAndVariants)
     EXPECT_EQ(p.rgvarg[0].vt, VT_EMPTY);
 }
 
-TEST(DispParams, ReplacingAStringFreesTheFirst)
-{
+TEST(DispParams, ReplacingAStringFreesTheFirst) {
     // Large texts are mapped blocks, so the allocator's count of mapped bytes shows what is alive.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024); // fixed, so that every large block is mapped
     std::string big(1 << 20, 'x');
@@ -109,8 +107,7 @@ TEST(DispParams, ReplacingAStringFreesTheFirst)
     EXPECT_EQ(mallinfo2().hblkhd, before);
 }
 
-TEST(DispParams, GrowingKeepsArrayPositionsAndNamedArgsFollowTheKind)
-{
+TEST(DispParams, GrowingKeepsArrayPositionsAndNamedArgsFollowTheKind) {
     CDispParams p(2);
     p.SetI4(0, 1); // slot 1
     p.SetI4(1, 2); // slot 0

@@ -23,8 +23,7 @@ protected:
     void Record(const VARIANT& a, const VARIANT& b, const VARIANT& c) { m_received = {a.vt, b.vt, c.vt}; }
     double GetValue() { return m_value; }
     void SetValue(double v) { m_value = v; }
-    VARIANT GetRawFlag()
-    {
+    VARIANT GetRawFlag() {
         VARIANT v;
         VariantInit(&v);
         v.vt = VT_BOOL;
@@ -40,14 +39,14 @@ protected:
 };
 
 BEGIN_DISPATCH_MAP(CEchoServer, CCmdTarget)
-    DISP_FUNCTION(CEchoServer, "Record", Record, VT_EMPTY, VTS_VARIANT VTS_VARIANT VTS_VARIANT)
-    DISP_PROPERTY_EX(CEchoServer, "Value", GetValue, SetValue, VT_R8)
-    DISP_PROPERTY_EX(CEchoServer, "RawFlag", GetRawFlag, SetNotSupported, VT_VARIANT)
-    DISP_PROPERTY_EX(CEchoServer, "Flag", GetNotSupported, SetFlag, VT_BOOL)
-    DISP_PROPERTY_EX(CEchoServer, "Number", GetNumber, SetNotSupported, VT_I4)
-    DISP_PROPERTY_EX(CEchoServer, "Text", GetText, SetNotSupported, VT_BSTR)
-    DISP_FUNCTION(CEchoServer, "Add", Add, VT_R8, VTS_R8 VTS_R8)
-    DISP_FUNCTION(CEchoServer, "Raise", Raise, VT_EMPTY, VTS_NONE)
+DISP_FUNCTION(CEchoServer, "Record", Record, VT_EMPTY, VTS_VARIANT VTS_VARIANT VTS_VARIANT)
+DISP_PROPERTY_EX(CEchoServer, "Value", GetValue, SetValue, VT_R8)
+DISP_PROPERTY_EX(CEchoServer, "RawFlag", GetRawFlag, SetNotSupported, VT_VARIANT)
+DISP_PROPERTY_EX(CEchoServer, "Flag", GetNotSupported, SetFlag, VT_BOOL)
+DISP_PROPERTY_EX(CEchoServer, "Number", GetNumber, SetNotSupported, VT_I4)
+DISP_PROPERTY_EX(CEchoServer, "Text", GetText, SetNotSupported, VT_BSTR)
+DISP_FUNCTION(CEchoServer, "Add", Add, VT_R8, VTS_R8 VTS_R8)
+DISP_FUNCTION(CEchoServer, "Raise", Raise, VT_EMPTY, VTS_NONE)
 END_DISPATCH_MAP()
 
 // Stands between the client and the server and keeps the argument block of each call.
@@ -68,14 +67,12 @@ public:
     ULONG Release() override { return --m_refs; }
     HRESULT GetTypeInfoCount(UINT* n) override { return m_target->GetTypeInfoCount(n); }
     HRESULT GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override { return m_target->GetTypeInfo(i, l, t); }
-    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override
-    {
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
         ++lookups;
         return m_target->GetIDsOfNames(riid, names, n, lcid, ids);
     }
-    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result, EXCEPINFO* info,
-                   UINT* argErr) override
-    {
+    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result,
+                   EXCEPINFO* info, UINT* argErr) override {
         Seen seen{flags, dp->cArgs, dp->cNamedArgs, dp->cNamedArgs ? dp->rgdispidNamedArgs[0] : 0, {}};
         seen.slots.assign(dp->rgvarg, dp->rgvarg + dp->cArgs);
         calls.push_back(seen);
@@ -96,8 +93,7 @@ protected:
 
 } // namespace
 
-TEST_F(DispatchTest, UnknownMembersAreSilentNoOps)
-{
+TEST_F(DispatchTest, UnknownMembersAreSilentNoOps) {
     EXPECT_EQ(disp.GetPropertyI2("Missing"), 0);
     EXPECT_EQ(disp.GetPropertyI4("Missing"), 0);
     EXPECT_EQ(disp.GetPropertyR8("Missing"), 0.0);
@@ -122,8 +118,7 @@ TEST_F(DispatchTest, UnknownMembersAreSilentNoOps)
     EXPECT_EQ(empty.GetPropertyR8("Value"), 0.0);
 }
 
-TEST_F(DispatchTest, PutSendsOneNamedArgumentInSlotZero)
-{
+TEST_F(DispatchTest, PutSendsOneNamedArgumentInSlotZero) {
     CDispParams value(1);
     value.SetR8(0, 2.25);
     disp.PutProperty("value", &value);
@@ -147,8 +142,7 @@ TEST_F(DispatchTest, PutSendsOneNamedArgumentInSlotZero)
     EXPECT_EQ(server.m_received, (std::vector<VARTYPE>{VT_I4, VT_BSTR, VT_EMPTY}));
 }
 
-TEST_F(DispatchTest, BooleansTravelAsVariantBools)
-{
+TEST_F(DispatchTest, BooleansTravelAsVariantBools) {
     CDispParams b(1);
     b.SetBool(0, 5);
     disp.PutProperty("Flag", &b);
@@ -163,8 +157,7 @@ TEST_F(DispatchTest, BooleansTravelAsVariantBools)
     EXPECT_EQ(disp.GetPropertyBool("RawFlag"), 0);
 }
 
-TEST_F(DispatchTest, ResultsAreCoercedToTheAskedType)
-{
+TEST_F(DispatchTest, ResultsAreCoercedToTheAskedType) {
     EXPECT_EQ(disp.GetPropertyString("Number"), "42");
     EXPECT_EQ(disp.GetPropertyR8("Number"), 42.0);
     try {
@@ -182,8 +175,7 @@ TEST_F(DispatchTest, ResultsAreCoercedToTheAskedType)
     EXPECT_EQ(v.vt, VT_R8);
 }
 
-TEST_F(DispatchTest, FailuresBecomeMfcExceptions)
-{
+TEST_F(DispatchTest, FailuresBecomeMfcExceptions) {
     try {
         disp.CallMethod("Raise", nullptr);
         FAIL();
@@ -214,20 +206,17 @@ namespace {
 // A server that leaves its exception texts to a deferred fill-in.
 struct DeferringServer : RecordingDispatch {
     DeferringServer() : RecordingDispatch(nullptr) {}
-    static HRESULT fill(EXCEPINFO* info)
-    {
+    static HRESULT fill(EXCEPINFO* info) {
         info->bstrDescription = vq::bstrFromUtf8("filled later");
         info->bstrSource = vq::bstrFromUtf8("deferring");
         info->scode = E_ABORT;
         return S_OK;
     }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID* ids) override
-    {
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID* ids) override {
         *ids = 5;
         return S_OK;
     }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO* info, UINT*) override
-    {
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO* info, UINT*) override {
         *info = EXCEPINFO{};
         info->wCode = 3;
         info->pfnDeferredFillIn = &fill;
@@ -236,8 +225,7 @@ struct DeferringServer : RecordingDispatch {
 };
 } // namespace
 
-TEST(DispatchDeferred, FillInRunsBeforeTheExceptionIsMade)
-{
+TEST(DispatchDeferred, FillInRunsBeforeTheExceptionIsMade) {
     DeferringServer server;
     CDispatch disp(&server, FALSE);
     try {
@@ -252,8 +240,7 @@ TEST(DispatchDeferred, FillInRunsBeforeTheExceptionIsMade)
     }
 }
 
-TEST(DispatchHolder, CopiesCountReferences)
-{
+TEST(DispatchHolder, CopiesCountReferences) {
     auto* server = new CEchoServer;
     {
         CDispatch owner(server->GetIDispatch(FALSE), TRUE); // takes over the creation reference
@@ -270,8 +257,7 @@ TEST(DispatchHolder, CopiesCountReferences)
     // The last release deleted the server; nothing to check but that we got here cleanly.
 }
 
-TEST(DispatchProcess, CallsByNameOnAnEndedServerDoNothing)
-{
+TEST(DispatchProcess, CallsByNameOnAnEndedServerDoNothing) {
     DWORD pid = vq::createProcess("companion");
     CEchoServer* server = nullptr;
     {
@@ -306,11 +292,11 @@ TEST(DispatchProcess, CallsByNameOnAnEndedServerDoNothing)
     vq::resetProcessTable();
 
     CDispatch none;
-    EXPECT_FALSE(none.CreateDispatch("VqTest.NotRegistered")) << "creation of an unregistered server fails quietly";
+    EXPECT_FALSE(none.CreateDispatch("VqTest.NotRegistered"))
+        << "creation of an unregistered server fails quietly";
 }
 
-TEST(QoCOMObject, HoldsOneReferenceAndRefusesWhenEmpty)
-{
+TEST(QoCOMObject, HoldsOneReferenceAndRefusesWhenEmpty) {
     CEchoServer server;
     {
         CQoCOMObject wrapper;
@@ -330,7 +316,8 @@ TEST(QoCOMObject, HoldsOneReferenceAndRefusesWhenEmpty)
         EXPECT_EQ(server.m_dwRef, 3);
         delete copy;
         server.m_value = 1.5;
-        EXPECT_EQ(wrapper.GetDispatch().GetPropertyR8("Value"), 1.5) << "the copy's end leaves the wrapper usable";
+        EXPECT_EQ(wrapper.GetDispatch().GetPropertyR8("Value"), 1.5)
+            << "the copy's end leaves the wrapper usable";
         EXPECT_EQ(server.m_dwRef, 2);
     }
     EXPECT_EQ(server.m_dwRef, 1);

@@ -17,13 +17,11 @@ COleObjectFactory g_shapeFactory(CLSID_TestShape, RUNTIME_CLASS(CTestShape), FAL
 
 class Registry : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         path = ::testing::TempDir() + "vq_servers_test.reg";
         vq::setRegistrationFile(path);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         vq::setRegistrationFile("");
         std::remove(path.c_str());
         g_shapeFactory.Revoke();
@@ -34,8 +32,7 @@ protected:
 
 } // namespace
 
-TEST_F(Registry, UnregisteredProgIdFailsQuietly)
-{
+TEST_F(Registry, UnregisteredProgIdFailsQuietly) {
     writeFile("# nothing here\n");
     COleDispatchDriver driver;
     COleException error;
@@ -45,11 +42,11 @@ TEST_F(Registry, UnregisteredProgIdFailsQuietly)
     EXPECT_EQ(driver.m_lpDispatch, nullptr);
 
     writeFile("VqTest.Missing  no-such-module.so\n");
-    EXPECT_FALSE(driver.CreateDispatch("VqTest.Missing")) << "a module that cannot be loaded is an unregistered server";
+    EXPECT_FALSE(driver.CreateDispatch("VqTest.Missing"))
+        << "a module that cannot be loaded is an unregistered server";
 }
 
-TEST_F(Registry, RegisteredFactoryCreatesObjectsOwnedByTheClient)
-{
+TEST_F(Registry, RegisteredFactoryCreatesObjectsOwnedByTheClient) {
     ASSERT_TRUE(g_shapeFactory.Register());
     EXPECT_TRUE(g_shapeFactory.IsRegistered());
     int alive = CTestShape::s_alive;
@@ -67,9 +64,9 @@ TEST_F(Registry, RegisteredFactoryCreatesObjectsOwnedByTheClient)
     EXPECT_FALSE(driver.CreateDispatch(CLSID_TestShape));
 }
 
-TEST_F(Registry, RegistrationFileLoadsTheServingModule)
-{
-    writeFile(std::string("# servers\nVqTest.Other other.so\r\nVqTest.Module ") + VQ_TEST_SERVER_MODULE + "\n");
+TEST_F(Registry, RegistrationFileLoadsTheServingModule) {
+    writeFile(std::string("# servers\nVqTest.Other other.so\r\nVqTest.Module ") + VQ_TEST_SERVER_MODULE +
+              "\n");
     COleDispatchDriver driver;
     ASSERT_TRUE(driver.CreateDispatch("VqTest.Module"));
     static const BYTE params[] = VTS_I4;
@@ -82,8 +79,7 @@ TEST_F(Registry, RegistrationFileLoadsTheServingModule)
     EXPECT_EQ(r, 42);
 }
 
-TEST(RegistrationFile, TheBuildListsServersBesideTheExecutable)
-{
+TEST(RegistrationFile, TheBuildListsServersBesideTheExecutable) {
     std::string path = vq::registrationFile();
     EXPECT_EQ(path, vq::programFolder() + "/servers.reg");
     std::ifstream in(path);

@@ -3,8 +3,7 @@
 #include "platform/ole/Bstr.h"
 #include "platform/win32/CodePage.h"
 
-TEST(CodePage, ConvertsUtf8AndCountsUnits)
-{
+TEST(CodePage, ConvertsUtf8AndCountsUnits) {
     const char* text = "A\xE6\x97\xA5\xF0\x9F\x98\x80"; // 'A', U+65E5, U+1F600 (a surrogate pair)
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0), 5); // 1 + 1 + 2 + terminator
     char16_t wide[8] = {};
@@ -22,8 +21,7 @@ TEST(CodePage, ConvertsUtf8AndCountsUnits)
     EXPECT_STREQ(back, text);
 }
 
-TEST(CodePage, InvalidInputBecomesReplacementOrFails)
-{
+TEST(CodePage, InvalidInputBecomesReplacementOrFails) {
     const char bad[] = "a\xC3"; // a lead byte with nothing after it
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bad, 2, nullptr, 0), 0);
     char16_t wide[4] = {};
@@ -34,11 +32,11 @@ TEST(CodePage, InvalidInputBecomesReplacementOrFails)
     char out[8] = {};
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, lone, 2, out, sizeof out, nullptr, &usedDefault), 4);
     EXPECT_TRUE(usedDefault);
-    EXPECT_EQ(std::string(out, 4), "\xEF\xBF\xBD" "b");
+    EXPECT_EQ(std::string(out, 4), "\xEF\xBF\xBD"
+                                   "b");
 }
 
-TEST(Bstr, LengthPrefixAndNullAsEmpty)
-{
+TEST(Bstr, LengthPrefixAndNullAsEmpty) {
     EXPECT_EQ(SysStringLen(nullptr), 0u);
     BSTR s = vq::bstrFromUtf8("\xE6\x97\xA5\xE6\x9C\xAC"); // two Japanese characters
     ASSERT_NE(s, nullptr);

@@ -9,8 +9,7 @@ using namespace testvar;
 
 namespace {
 
-DISPID idOf(IDispatch* d, const char16_t* name)
-{
+DISPID idOf(IDispatch* d, const char16_t* name) {
     DISPID id = 12345;
     auto* wide = const_cast<LPOLESTR>(name);
     HRESULT hr = d->GetIDsOfNames(IID_NULL, &wide, 1, LOCALE_USER_DEFAULT, &id);
@@ -23,8 +22,7 @@ struct Call {
     VARIANT result{};
     EXCEPINFO info{};
     UINT argErr = 0xFFFFFFFF;
-    ~Call()
-    {
+    ~Call() {
         VariantClear(&result);
         SysFreeString(info.bstrDescription);
         SysFreeString(info.bstrSource);
@@ -32,11 +30,11 @@ struct Call {
     }
 };
 
-void invoke(Call& c, IDispatch* d, DISPID id, WORD flags, std::vector<VARIANT> args)
-{
+void invoke(Call& c, IDispatch* d, DISPID id, WORD flags, std::vector<VARIANT> args) {
     std::vector<VARIANT> reversed(args.rbegin(), args.rend());
     DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS dp{reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    DISPPARAMS dp{reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<UINT>(reversed.size()),
+                  0};
     if (flags & DISPATCH_PROPERTYPUT) {
         dp.cNamedArgs = 1;
         dp.rgdispidNamedArgs = &put;
@@ -50,8 +48,7 @@ void invoke(Call& c, IDispatch* d, DISPID id, WORD flags, std::vector<VARIANT> a
 class DispatchMapTest : public ::testing::Test {
 protected:
     void SetUp() override { disp = shape->GetIDispatch(FALSE); }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete shape;
         vq::resetProcessTable();
     }
@@ -63,8 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(DispatchMapTest, NamesAreNumberedByPositionAndDepth)
-{
+TEST_F(DispatchMapTest, NamesAreNumberedByPositionAndDepth) {
     // The square's own map is depth 0, the shape's map depth 1.
     EXPECT_EQ(id(u"Side"), 1);
     EXPECT_EQ(id(u"EXPLICIT"), 0x103) << "an entry's own id wins; names fold ASCII case";
@@ -76,8 +72,7 @@ TEST_F(DispatchMapTest, NamesAreNumberedByPositionAndDepth)
     EXPECT_EQ(idOf(plain.GetIDispatch(FALSE), u"Name"), 2) << "the same member has depth 0 on the base class";
 }
 
-TEST_F(DispatchMapTest, ArgumentsAreCoercedToTheDeclaredTypes)
-{
+TEST_F(DispatchMapTest, ArgumentsAreCoercedToTheDeclaredTypes) {
     Call c;
     invoke(c, disp, id(u"Scale"), DISPATCH_METHOD, {str("1.5"), r8(3.0)});
     ASSERT_EQ(c.hr, S_OK);
@@ -103,8 +98,7 @@ TEST_F(DispatchMapTest, ArgumentsAreCoercedToTheDeclaredTypes)
     }
 }
 
-TEST_F(DispatchMapTest, OptionalVariantArgumentsArriveAsMissing)
-{
+TEST_F(DispatchMapTest, OptionalVariantArgumentsArriveAsMissing) {
     Call c;
     invoke(c, disp, id(u"Describe"), DISPATCH_METHOD, {i4(1)});
     ASSERT_EQ(c.hr, S_OK);
@@ -115,8 +109,7 @@ TEST_F(DispatchMapTest, OptionalVariantArgumentsArriveAsMissing)
     EXPECT_EQ(shape->m_lastOptional, "BSTR:x");
 }
 
-TEST_F(DispatchMapTest, PropertiesGetAndPut)
-{
+TEST_F(DispatchMapTest, PropertiesGetAndPut) {
     Call put;
     invoke(put, disp, id(u"Name"), DISPATCH_PROPERTYPUT, {str("box")});
     ASSERT_EQ(put.hr, S_OK);
@@ -144,8 +137,7 @@ TEST_F(DispatchMapTest, PropertiesGetAndPut)
     EXPECT_EQ(describe(side.result), "I4:4");
 }
 
-TEST_F(DispatchMapTest, RefusedCallsAndServerExceptions)
-{
+TEST_F(DispatchMapTest, RefusedCallsAndServerExceptions) {
     struct Refusal {
         const char16_t* name;
         WORD flags;
@@ -182,8 +174,7 @@ TEST_F(DispatchMapTest, RefusedCallsAndServerExceptions)
     EXPECT_EQ(unknown.hr, DISP_E_MEMBERNOTFOUND);
 }
 
-TEST_F(DispatchMapTest, ExplicitIdsAndTheValueMember)
-{
+TEST_F(DispatchMapTest, ExplicitIdsAndTheValueMember) {
     Call c;
     invoke(c, disp, 0x103, DISPATCH_METHOD, {i4(21)});
     EXPECT_EQ(describe(c.result), "I2:42") << "a VARIANT result is handed over as it is";
@@ -192,14 +183,14 @@ TEST_F(DispatchMapTest, ExplicitIdsAndTheValueMember)
     object.pdispVal = disp;
     VARIANT text;
     VariantInit(&text);
-    ASSERT_EQ(VariantChangeType(&text, &object, 0, VT_BSTR), S_OK) << "an object converts through DISPID_VALUE";
+    ASSERT_EQ(VariantChangeType(&text, &object, 0, VT_BSTR), S_OK)
+        << "an object converts through DISPID_VALUE";
     EXPECT_EQ(describe(text), "BSTR:valued");
     VariantClear(&text);
     EXPECT_EQ(VariantChangeType(&text, &object, VARIANT_NOVALUEPROP, VT_BSTR), DISP_E_TYPEMISMATCH);
 }
 
-TEST_F(DispatchMapTest, ReferencesInterfacesAndFromIDispatch)
-{
+TEST_F(DispatchMapTest, ReferencesInterfacesAndFromIDispatch) {
     auto* obj = new CTestShape;
     int alive = CTestShape::s_alive;
     IDispatch* d = obj->GetIDispatch(TRUE);
@@ -228,8 +219,7 @@ TEST_F(DispatchMapTest, ReferencesInterfacesAndFromIDispatch)
     EXPECT_EQ(plain.GetIDispatch(TRUE), nullptr) << "no IDispatch before automation is enabled";
 }
 
-TEST_F(DispatchMapTest, ObjectsOfAnEndedProcessAreDead)
-{
+TEST_F(DispatchMapTest, ObjectsOfAnEndedProcessAreDead) {
     DWORD pid = vq::createProcess("server");
     CTestShape* remote = nullptr;
     {

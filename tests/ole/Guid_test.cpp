@@ -5,8 +5,7 @@
 #include "platform/ole/Guid.h"
 #include "platform/win32/CodePage.h"
 
-TEST(Guid, RegistryFormRoundTrip)
-{
+TEST(Guid, RegistryFormRoundTrip) {
     const GUID g = {0x75706A41, 0x45B9, 0x4517, {0x9F, 0x4E, 0x05, 0xF8, 0x72, 0x27, 0x87, 0xE4}};
     OLECHAR text[50];
     ASSERT_EQ(StringFromGUID2(g, text, 50), 39);
@@ -15,13 +14,13 @@ TEST(Guid, RegistryFormRoundTrip)
     GUID parsed{};
     ASSERT_EQ(CLSIDFromString(text, &parsed), S_OK);
     EXPECT_TRUE(IsEqualGUID(parsed, g));
-    for (const char16_t* bad : {u"75706A41-45B9-4517-9F4E-05F8722787E4", u"{75706A41-45B9-4517-9F4E-05F8722787E}",
-                                u"{75706A41-45B9-4517-9F4E05F8722787E4}", u"{75706A4G-45B9-4517-9F4E-05F8722787E4}"})
+    for (const char16_t* bad :
+         {u"75706A41-45B9-4517-9F4E-05F8722787E4", u"{75706A41-45B9-4517-9F4E-05F8722787E}",
+          u"{75706A41-45B9-4517-9F4E05F8722787E4}", u"{75706A4G-45B9-4517-9F4E-05F8722787E4}"})
         EXPECT_EQ(CLSIDFromString(bad, &parsed), CO_E_CLASSSTRING) << vq::utf16ToUtf8(bad);
 }
 
-TEST(Guid, NewGuidsAreRandomVersion4)
-{
+TEST(Guid, NewGuidsAreRandomVersion4) {
     std::set<std::string> seen;
     for (int i = 0; i < 100; ++i) {
         GUID g{};

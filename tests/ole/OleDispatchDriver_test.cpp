@@ -12,8 +12,7 @@ class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override { driver.AttachDispatch(shape->GetIDispatch(TRUE), TRUE); }
     void TearDown() override { driver.ReleaseDispatch(); }
-    DISPID id(const char* name) const
-    {
+    DISPID id(const char* name) const {
         std::u16string wide = vq::utf8ToUtf16(name);
         LPOLESTR p = wide.data();
         DISPID d = DISPID_UNKNOWN;
@@ -27,8 +26,7 @@ protected:
 
 } // namespace
 
-TEST_F(DriverTest, InvokeHelperPassesTypedArgumentsAndResults)
-{
+TEST_F(DriverTest, InvokeHelperPassesTypedArgumentsAndResults) {
     static const BYTE params[] = VTS_R8 VTS_I4;
     double r = 0;
     driver.InvokeHelper(id("Scale"), DISPATCH_METHOD, VT_R8, &r, params, 2.5, 2);
@@ -55,8 +53,7 @@ TEST_F(DriverTest, InvokeHelperPassesTypedArgumentsAndResults)
     EXPECT_EQ(shape->m_dwRef, 2);
 }
 
-TEST_F(DriverTest, FailuresRaiseOleAndDispatchExceptions)
-{
+TEST_F(DriverTest, FailuresRaiseOleAndDispatchExceptions) {
     static const BYTE text[] = VTS_BSTR;
     try {
         driver.InvokeHelper(id("Fail"), DISPATCH_METHOD, VT_EMPTY, nullptr, text, "no way");
@@ -87,8 +84,7 @@ TEST_F(DriverTest, FailuresRaiseOleAndDispatchExceptions)
     }
 }
 
-TEST_F(DriverTest, CopiesHoldTheirOwnReference)
-{
+TEST_F(DriverTest, CopiesHoldTheirOwnReference) {
     {
         COleDispatchDriver copy(driver);
         EXPECT_EQ(shape->m_dwRef, 3);
@@ -109,8 +105,7 @@ TEST_F(DriverTest, CopiesHoldTheirOwnReference)
     shape = nullptr;
 }
 
-TEST(OleVariant, MissingArgumentFormAndChangeType)
-{
+TEST(OleVariant, MissingArgumentFormAndChangeType) {
     COleVariant missing(DISP_E_PARAMNOTFOUND, VT_ERROR);
     EXPECT_EQ(missing.vt, VT_ERROR);
     EXPECT_EQ(missing.scode, DISP_E_PARAMNOTFOUND);

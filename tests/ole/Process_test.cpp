@@ -11,8 +11,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ProcessTable, TerminateEndsProcessWindowsAndKeepsExitCode)
-{
+TEST_F(ProcessTable, TerminateEndsProcessWindowsAndKeepsExitCode) {
     DWORD pid = vq::createProcess("solver");
     HWND main = vq::createTopLevelWindow(pid, "Solver - project");
     bool ended = false;
@@ -41,8 +40,7 @@ TEST_F(ProcessTable, TerminateEndsProcessWindowsAndKeepsExitCode)
     EXPECT_FALSE(GetExitCodeProcess(h, &code)) << "a closed handle is dead";
 }
 
-TEST_F(ProcessTable, HostAndUnknownProcesses)
-{
+TEST_F(ProcessTable, HostAndUnknownProcesses) {
     EXPECT_EQ(OpenProcess(PROCESS_ALL_ACCESS, FALSE, 12345678), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     HANDLE self = OpenProcess(PROCESS_ALL_ACCESS, FALSE, GetCurrentProcessId());
@@ -52,8 +50,7 @@ TEST_F(ProcessTable, HostAndUnknownProcesses)
     CloseHandle(self);
 }
 
-TEST_F(ProcessTable, ScopesNameTheCurrentProcessAndCaptionsCanChange)
-{
+TEST_F(ProcessTable, ScopesNameTheCurrentProcessAndCaptionsCanChange) {
     DWORD a = vq::createProcess("a");
     DWORD b = vq::createProcess("b");
     EXPECT_NE(a, b);
@@ -77,12 +74,10 @@ TEST_F(ProcessTable, ScopesNameTheCurrentProcessAndCaptionsCanChange)
     EXPECT_EQ(vq::windowCaption(w), "{caption}");
 }
 
-TEST_F(ProcessTable, TheProgramsOwnWindowsComeFromTheWindowLayer)
-{
+TEST_F(ProcessTable, TheProgramsOwnWindowsComeFromTheWindowLayer) {
     struct Directory : vq::HostWindowDirectory {
         HWND own = reinterpret_cast<HWND>(0x4242);
-        HWND findWindow(LPCSTR, LPCSTR caption) override
-        {
+        HWND findWindow(LPCSTR, LPCSTR caption) override {
             return caption && std::string(caption) == "VQLT2" ? own : nullptr;
         }
         bool ownsWindow(HWND h) override { return h == own; }

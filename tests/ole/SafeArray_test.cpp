@@ -7,8 +7,7 @@
 
 using testvar::CountingDispatch;
 
-TEST(SafeArray, VectorBoundsElementsAndLocks)
-{
+TEST(SafeArray, VectorBoundsElementsAndLocks) {
     SAFEARRAY* psa = SafeArrayCreateVector(VT_I4, 1, 5);
     ASSERT_NE(psa, nullptr);
     EXPECT_EQ(SafeArrayGetDim(psa), 1u);
@@ -49,8 +48,7 @@ TEST(SafeArray, VectorBoundsElementsAndLocks)
     EXPECT_EQ(SafeArrayCreateVector(VT_NULL, 0, 1), nullptr);
 }
 
-TEST(SafeArray, OwningElementsAreCopiedInAndOut)
-{
+TEST(SafeArray, OwningElementsAreCopiedInAndOut) {
     SAFEARRAY* strings = SafeArrayCreateVector(VT_BSTR, 0, 2);
     BSTR s = vq::bstrFromUtf8("first");
     LONG i = 0;
@@ -99,8 +97,7 @@ TEST(SafeArray, OwningElementsAreCopiedInAndOut)
     SafeArrayDestroy(variants);
 }
 
-TEST(SafeArray, TwoDimensionsAndRedim)
-{
+TEST(SafeArray, TwoDimensionsAndRedim) {
     SAFEARRAYBOUND bounds[2] = {{2, 0}, {3, 1}};
     SAFEARRAY* psa = SafeArrayCreate(VT_I2, 2, bounds);
     ASSERT_NE(psa, nullptr);
@@ -122,8 +119,7 @@ TEST(SafeArray, TwoDimensionsAndRedim)
     SafeArrayDestroy(psa);
 }
 
-TEST(OleSafeArray, OneDimFromDataAndDetach)
-{
+TEST(OleSafeArray, OneDimFromDataAndDetach) {
     LONG values[] = {4, 5, 6};
     COleSafeArray array;
     array.CreateOneDim(VT_I4, 3, values);

@@ -15,11 +15,11 @@ protected:
 
 IMPLEMENT_DYNCREATE(CModuleObject, CCmdTarget)
 BEGIN_DISPATCH_MAP(CModuleObject, CCmdTarget)
-    DISP_FUNCTION(CModuleObject, "Twice", Twice, VT_I4, VTS_I4)
+DISP_FUNCTION(CModuleObject, "Twice", Twice, VT_I4, VTS_I4)
 END_DISPATCH_MAP()
 // {0C6D8E21-7A4B-4C2E-9B1D-5E3F2A1C0B9D}
-IMPLEMENT_OLECREATE(CModuleObject, "VqTest.Module", 0x0C6D8E21, 0x7A4B, 0x4C2E, 0x9B, 0x1D, 0x5E, 0x3F, 0x2A, 0x1C,
-                    0x0B, 0x9D)
+IMPLEMENT_OLECREATE(CModuleObject, "VqTest.Module", 0x0C6D8E21, 0x7A4B, 0x4C2E, 0x9B, 0x1D, 0x5E, 0x3F, 0x2A,
+                    0x1C, 0x0B, 0x9D)
 
 namespace {
 const bool registered = CModuleObject::factory.Register();

@@ -7,57 +7,59 @@ IMPLEMENT_DYNCREATE(CTestSquare, CTestShape)
 
 int CTestShape::s_alive = 0;
 
-CTestShape::CTestShape()
-{
+CTestShape::CTestShape() {
     EnableAutomation();
     ++s_alive;
 }
 
-CTestShape::~CTestShape() { --s_alive; }
+CTestShape::~CTestShape() {
+    --s_alive;
+}
 
-BSTR CTestShape::GetName() { return vq::bstrFromUtf8(m_name.str()); }
+BSTR CTestShape::GetName() {
+    return vq::bstrFromUtf8(m_name.str());
+}
 
-BSTR CTestShape::GetItem(LONG index)
-{
+BSTR CTestShape::GetItem(LONG index) {
     if (index < 0 || index > 2)
         AfxThrowOleDispatchException(3, "index out of range");
     return vq::bstrFromUtf8(m_items[index].str());
 }
 
-void CTestShape::SetItem(LONG index, const CString& value)
-{
+void CTestShape::SetItem(LONG index, const CString& value) {
     if (index < 0 || index > 2)
         AfxThrowOleDispatchException(3, "index out of range");
     m_items[index] = value;
 }
 
-BOOL CTestShape::Describe(const VARIANT& required, VARIANT* optional)
-{
+BOOL CTestShape::Describe(const VARIANT& required, VARIANT* optional) {
     m_lastOptional = CString(testvar::describe(*optional).c_str());
     return required.vt != VT_EMPTY;
 }
 
-void CTestShape::Fail(LPCSTR text) { AfxThrowOleDispatchException(7, text, 42); }
+void CTestShape::Fail(LPCSTR text) {
+    AfxThrowOleDispatchException(7, text, 42);
+}
 
 BEGIN_DISPATCH_MAP(CTestShape, CCmdTarget)
-    DISP_FUNCTION(CTestShape, "Scale", Scale, VT_R8, VTS_R8 VTS_I4)
-    DISP_PROPERTY_EX(CTestShape, "Name", GetName, SetName, VT_BSTR)
-    DISP_PROPERTY_EX(CTestShape, "Area", GetArea, SetNotSupported, VT_I4)
-    DISP_PROPERTY_EX(CTestShape, "Secret", GetNotSupported, SetSecret, VT_I4)
-    DISP_PROPERTY_NOTIFY(CTestShape, "Size", m_size, OnSizeChanged, VT_R8)
-    DISP_PROPERTY_PARAM(CTestShape, "Item", GetItem, SetItem, VT_BSTR, VTS_I4)
-    DISP_FUNCTION(CTestShape, "Describe", Describe, VT_BOOL, VTS_VARIANT VTS_VARIANT)
-    DISP_FUNCTION(CTestShape, "Fail", Fail, VT_EMPTY, VTS_BSTR)
-    DISP_FUNCTION(CTestShape, "Owner", Owner, VT_I4, VTS_NONE)
-    DISP_FUNCTION(CTestShape, "Self", Self, VT_DISPATCH, VTS_NONE)
+DISP_FUNCTION(CTestShape, "Scale", Scale, VT_R8, VTS_R8 VTS_I4)
+DISP_PROPERTY_EX(CTestShape, "Name", GetName, SetName, VT_BSTR)
+DISP_PROPERTY_EX(CTestShape, "Area", GetArea, SetNotSupported, VT_I4)
+DISP_PROPERTY_EX(CTestShape, "Secret", GetNotSupported, SetSecret, VT_I4)
+DISP_PROPERTY_NOTIFY(CTestShape, "Size", m_size, OnSizeChanged, VT_R8)
+DISP_PROPERTY_PARAM(CTestShape, "Item", GetItem, SetItem, VT_BSTR, VTS_I4)
+DISP_FUNCTION(CTestShape, "Describe", Describe, VT_BOOL, VTS_VARIANT VTS_VARIANT)
+DISP_FUNCTION(CTestShape, "Fail", Fail, VT_EMPTY, VTS_BSTR)
+DISP_FUNCTION(CTestShape, "Owner", Owner, VT_I4, VTS_NONE)
+DISP_FUNCTION(CTestShape, "Self", Self, VT_DISPATCH, VTS_NONE)
 END_DISPATCH_MAP()
 
 BEGIN_INTERFACE_MAP(CTestShape, CCmdTarget)
-    INTERFACE_PART(CTestShape, IID_ITestShape, Dispatch)
+INTERFACE_PART(CTestShape, IID_ITestShape, Dispatch)
 END_INTERFACE_MAP()
 
 BEGIN_DISPATCH_MAP(CTestSquare, CTestShape)
-    DISP_PROPERTY(CTestSquare, "Side", m_side, VT_I4)
-    DISP_FUNCTION_ID(CTestSquare, "Explicit", 0x103, Explicit, VT_VARIANT, VTS_I2)
-    DISP_DEFVALUE(CTestSquare, "Name")
+DISP_PROPERTY(CTestSquare, "Side", m_side, VT_I4)
+DISP_FUNCTION_ID(CTestSquare, "Explicit", 0x103, Explicit, VT_VARIANT, VTS_I2)
+DISP_DEFVALUE(CTestSquare, "Name")
 END_DISPATCH_MAP()

@@ -5,7 +5,8 @@
 #include "platform/ole/OleException.h"
 
 // {6B1E0D4A-1F3C-4C55-9A77-3D2B1E0F4A10}
-inline constexpr IID IID_ITestShape = {0x6B1E0D4A, 0x1F3C, 0x4C55, {0x9A, 0x77, 0x3D, 0x2B, 0x1E, 0x0F, 0x4A, 0x10}};
+inline constexpr IID IID_ITestShape = {
+    0x6B1E0D4A, 0x1F3C, 0x4C55, {0x9A, 0x77, 0x3D, 0x2B, 0x1E, 0x0F, 0x4A, 0x10}};
 
 class CTestShape : public CCmdTarget {
     DECLARE_DYNCREATE(CTestShape)
@@ -45,7 +46,13 @@ public:
     LONG m_side = 4;
 
 protected:
-    VARIANT Explicit(short a) { VARIANT v; VariantInit(&v); v.vt = VT_I2; v.iVal = static_cast<SHORT>(a * 2); return v; }
+    VARIANT Explicit(short a) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_I2;
+        v.iVal = static_cast<SHORT>(a * 2);
+        return v;
+    }
 
     DECLARE_DISPATCH_MAP()
 };

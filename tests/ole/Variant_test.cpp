@@ -17,8 +17,7 @@ struct Case {
     USHORT flags = 0;
 };
 
-VARIANT decimal(ULONGLONG lo, BYTE scale, bool negative)
-{
+VARIANT decimal(ULONGLONG lo, BYTE scale, bool negative) {
     VARIANT v;
     VariantInit(&v);
     v.decVal.Lo64 = lo;
@@ -30,8 +29,7 @@ VARIANT decimal(ULONGLONG lo, BYTE scale, bool negative)
 
 } // namespace
 
-TEST(VariantChangeType, CoercionTable)
-{
+TEST(VariantChangeType, CoercionTable) {
     std::vector<Case> cases = {
         // numbers to text, C locale, 15 and 7 significant digits
         {i4(42), VT_BSTR, S_OK, "BSTR:42"},
@@ -130,8 +128,7 @@ TEST(VariantChangeType, CoercionTable)
     }
 }
 
-TEST(VariantChangeType, InPlaceAndByReference)
-{
+TEST(VariantChangeType, InPlaceAndByReference) {
     VARIANT v = str("41.75");
     ASSERT_EQ(VariantChangeType(&v, &v, 0, VT_R8), S_OK) << "the text is freed and replaced";
     EXPECT_EQ(describe(v), "R8:41.75");
@@ -150,8 +147,7 @@ TEST(VariantChangeType, InPlaceAndByReference)
     EXPECT_EQ(describe(out), "I4:12");
 }
 
-TEST(Variant, CopyIsDeepAndClearFrees)
-{
+TEST(Variant, CopyIsDeepAndClearFrees) {
     VARIANT a = str("text");
     VARIANT b = i4(1);
     ASSERT_EQ(VariantCopy(&b, &a), S_OK);
@@ -164,18 +160,15 @@ TEST(Variant, CopyIsDeepAndClearFrees)
     EXPECT_EQ(VariantClear(&bad), DISP_E_BADVARTYPE);
 }
 
-TEST(Variant, DatesRoundTripThroughParts)
-{
+TEST(Variant, DatesRoundTripThroughParts) {
     struct DateCase {
         vq::DateParts parts;
         double date;
     };
     const DateCase cases[] = {
-        {{1899, 12, 30, 0, 0, 0}, 0.0},
-        {{1900, 1, 1, 0, 0, 0}, 2.0},
+        {{1899, 12, 30, 0, 0, 0}, 0.0},    {{1900, 1, 1, 0, 0, 0}, 2.0},
         {{1899, 12, 29, 6, 0, 0}, -1.25}, // before day 0 the time still runs forward
-        {{2026, 1, 1, 12, 0, 0}, 46023.5},
-        {{2000, 2, 29, 0, 0, 0}, 36585.0},
+        {{2026, 1, 1, 12, 0, 0}, 46023.5}, {{2000, 2, 29, 0, 0, 0}, 36585.0},
     };
     for (const DateCase& c : cases) {
         DATE d = 0;
