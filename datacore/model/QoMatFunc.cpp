@@ -54,6 +54,8 @@ void CQoMatFunc::AllocateValues(UINT nRow, UINT nCol)
     m_values.clear();
     m_rows.clear();
     m_nRow = m_nCol = 0;
+    if (!vq::valueCountFits(std::max(GetDataCount(), 1u), nRow, nCol))
+        AfxThrowMemoryException();
     try {
         m_values.assign(size_t(GetDataCount()) * nRow * nCol, 0.0);
         m_rows.resize(size_t(GetDataCount()) * nRow);
@@ -311,6 +313,8 @@ void CQoMatFunc::Serialize(CArchive& ar)
     vq::loadVersionByte(ar);
     UINT nRow = 0, nCol = 0;
     ar >> nRow >> nCol;
+    if (!vq::valueCountFits(std::max(GetDataCount(), 1u), nRow, nCol))
+        AfxThrowArchiveException(CArchiveException::badIndex);
     AllocateValues(nRow, nCol);
     for (;;) {
         int c = 0, r = 0;

@@ -37,6 +37,8 @@ void CQoVecFunc::AllocateValues(UINT nSubsystem)
 {
     m_values.clear();
     m_nSubsystem = 0;
+    if (!vq::valueCountFits(std::max(GetDataCount(), 1u), nSubsystem))
+        AfxThrowMemoryException();
     try {
         m_values.assign(size_t(GetDataCount()) * nSubsystem, 0.0);
     } catch (const std::bad_alloc&) {
@@ -244,6 +246,8 @@ void CQoVecFunc::Serialize(CArchive& ar)
     vq::loadVersionByte(ar);
     UINT count = 0;
     ar >> count;
+    if (!vq::valueCountFits(std::max(GetDataCount(), 1u), count))
+        AfxThrowArchiveException(CArchiveException::badIndex);
     AllocateValues(count);
     for (;;) {
         int s = 0;

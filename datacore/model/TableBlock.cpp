@@ -32,3 +32,10 @@ CString vq::functionCellText(double value, UINT precision)
         return CString("0");
     return CGfxUtil::SciFormat(value, precision);
 }
+
+bool vq::valueCountFits(size_t a, size_t b, size_t c)
+{
+    size_t ab = 0, abc = 0;
+    return !__builtin_mul_overflow(a, b, &ab) && !__builtin_mul_overflow(ab, c, &abc) &&
+           abc <= kMaxFunctionValues;
+}

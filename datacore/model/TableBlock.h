@@ -1,6 +1,8 @@
 #pragma once
-// The block of cells that a clipboard copy writes: the selection rectangle,
-// normalised, or the whole data area of a table.
+// Helpers that the vector and matrix functions share: the block of cells that
+// a clipboard copy writes (the selection rectangle, normalised, or the whole
+// data area of a table), the text of a value cell and the size limit of the
+// value storage.
 #include "datacore/model/QoTableData.h"
 
 namespace vq {
@@ -25,5 +27,14 @@ void appendClipboardCells(CString& line, const CQoTableData& data, UINT row, con
 // numbers, else the number formatter's text at that precision (precision 0
 // reads back as the same double).
 CString functionCellText(double value, UINT precision);
+
+// The most values one function holds: 2 GB of doubles, more than a model of
+// the original 32-bit program could ever store, so that a damaged count in a
+// file is refused instead of exhausting the memory.
+constexpr size_t kMaxFunctionValues = size_t(1) << 28;
+// Whether a x b x c values stay within the limit (no overflow either). Callers
+// count at least one band, so that the rows and columns of a function without
+// bands stay bounded too.
+bool valueCountFits(size_t a, size_t b, size_t c = 1);
 
 } // namespace vq

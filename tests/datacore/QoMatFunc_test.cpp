@@ -92,19 +92,21 @@ TEST(MatFuncStore, BadEntriesAreArchiveErrors)
     auto m = matrixJ();
     CQoMatFunc plain("J", m->GetColSubsystemTable(), m->GetRowSubsystemTable(), 1);
     plain.DataValue(0, 0, 1) = 1.0;
-    Bytes bytes = storeObject(plain); // ... column 1, row 0, one double, -1, -1
+    Bytes bytes = storeObject(plain); // ... counts, column 1, row 0, one double, -1, -1
     struct Case {
         const char* what;
-        const char* entry; // replaces the column and row of the one entry
+        size_t fromEnd; // where the replacement starts, counted from the end
+        const char* with;
     } cases[] = {
-        {"one -1 only", "FF FF FF FF 00 00 00 00"},
-        {"column past the count", "02 00 00 00 00 00 00 00"},
-        {"row past the count", "00 00 00 00 02 00 00 00"},
+        {"one -1 only", 24, "FF FF FF FF 00 00 00 00"},
+        {"column past the count", 24, "02 00 00 00 00 00 00 00"},
+        {"row past the count", 24, "00 00 00 00 02 00 00 00"},
+        {"2^30 by 2^30 subsystems", 32, "00 00 00 40 00 00 00 40"},
     };
     for (const Case& c : cases) {
         Bytes bad = bytes;
-        Bytes entry = hex(c.entry);
-        std::copy(entry.begin(), entry.end(), bad.end() - 24);
+        Bytes with = hex(c.with);
+        std::copy(with.begin(), with.end(), bad.end() - static_cast<std::ptrdiff_t>(c.fromEnd));
         EXPECT_EQ(archiveErrorOf(bad, [](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CQoMatFunc)); }),
                   CArchiveException::badIndex)
             << c.what;

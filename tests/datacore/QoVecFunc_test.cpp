@@ -69,19 +69,26 @@ TEST(VecFuncStore, OnlySubsystemsWithANonzeroValueAreStoredAndNaNCountsAsZero)
     EXPECT_EQ(back->GetSubsystemTable(), nullptr);
 }
 
-TEST(VecFuncStore, AStoredIndexOutsideTheCountIsAnArchiveError)
+TEST(VecFuncStore, AStoredIndexOutsideTheCountOrAnOversizedCountIsAnArchiveError)
 {
     Vec v({"a", "b"}, 1);
     v.f->DataValue(0, 1) = 2.0;
-    Bytes bytes = storeObject(*v.f);
-    // The stored index 1 sits before the one double and the end mark.
-    for (const char* index : {"02 00 00 00", "FE FF FF FF"}) {
+    Bytes bytes = storeObject(*v.f); // ... count, index 1, one double, end mark
+    struct Case {
+        size_t fromEnd; // where the replacement starts, counted from the end
+        const char* with;
+    } cases[] = {
+        {16, "02 00 00 00"}, // index at the count
+        {16, "FE FF FF FF"}, // negative index
+        {20, "00 00 00 40"}, // a count of 2^30 subsystems
+    };
+    for (const Case& c : cases) {
         Bytes bad = bytes;
-        Bytes idx = hex(index);
-        std::copy(idx.begin(), idx.end(), bad.end() - 16);
+        Bytes with = hex(c.with);
+        std::copy(with.begin(), with.end(), bad.end() - static_cast<std::ptrdiff_t>(c.fromEnd));
         EXPECT_EQ(archiveErrorOf(bad, [](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CQoVecFunc)); }),
                   CArchiveException::badIndex)
-            << index;
+            << c.with;
     }
 }
 
