@@ -42,11 +42,13 @@ protected:
     DECLARE_DISPATCH_MAP()
 };
 
+// clang-format off
 BEGIN_DISPATCH_MAP(CCalculatorServer, CCmdTarget)
-DISP_PROPERTY_EX(CCalculatorServer, "Scale", GetScale, SetScale, VT_R8)
-DISP_PROPERTY_EX(CCalculatorServer, "Name", GetName, SetNotSupported, VT_BSTR)
-DISP_FUNCTION(CCalculatorServer, "Combine", Combine, VT_R8, VTS_R8 VTS_R8)
+    DISP_PROPERTY_EX(CCalculatorServer, "Scale", GetScale, SetScale, VT_R8)
+    DISP_PROPERTY_EX(CCalculatorServer, "Name", GetName, SetNotSupported, VT_BSTR)
+    DISP_FUNCTION(CCalculatorServer, "Combine", Combine, VT_R8, VTS_R8 VTS_R8)
 END_DISPATCH_MAP()
+// clang-format on
 
 void BM_DirectVirtualCall(benchmark::State& state) {
     DirectCalculator impl;

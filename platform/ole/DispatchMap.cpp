@@ -75,7 +75,7 @@ const vq::DispatchMapEntry* findById(const vq::DispatchMap* top, DISPID dispid) 
     }
     for (const vq::DispatchMap* map = top; map; map = map->baseMap ? map->baseMap() : nullptr)
         for (int i = 0; map->entries[i].name; ++i)
-            if (map->entries[i].dispid == dispid)
+            if (dispid != DISPID_UNKNOWN && map->entries[i].dispid == dispid)
                 return &map->entries[i];
     return nullptr;
 }
@@ -313,6 +313,11 @@ HRESULT vq::storeDispatchResult(VARIANT& natural, VARIANT* result) {
         *result = natural;
         if (wanted == VT_EMPTY)
             VariantClear(result);
+        return S_OK;
+    }
+    if (wanted == VT_ERROR && (natural.vt == VT_I4 || natural.vt == VT_UI4)) { // a status returned as SCODE
+        natural.vt = VT_ERROR;
+        *result = natural;
         return S_OK;
     }
     VARIANT converted;

@@ -38,16 +38,18 @@ protected:
     DECLARE_DISPATCH_MAP()
 };
 
+// clang-format off
 BEGIN_DISPATCH_MAP(CEchoServer, CCmdTarget)
-DISP_FUNCTION(CEchoServer, "Record", Record, VT_EMPTY, VTS_VARIANT VTS_VARIANT VTS_VARIANT)
-DISP_PROPERTY_EX(CEchoServer, "Value", GetValue, SetValue, VT_R8)
-DISP_PROPERTY_EX(CEchoServer, "RawFlag", GetRawFlag, SetNotSupported, VT_VARIANT)
-DISP_PROPERTY_EX(CEchoServer, "Flag", GetNotSupported, SetFlag, VT_BOOL)
-DISP_PROPERTY_EX(CEchoServer, "Number", GetNumber, SetNotSupported, VT_I4)
-DISP_PROPERTY_EX(CEchoServer, "Text", GetText, SetNotSupported, VT_BSTR)
-DISP_FUNCTION(CEchoServer, "Add", Add, VT_R8, VTS_R8 VTS_R8)
-DISP_FUNCTION(CEchoServer, "Raise", Raise, VT_EMPTY, VTS_NONE)
+    DISP_FUNCTION(CEchoServer, "Record", Record, VT_EMPTY, VTS_VARIANT VTS_VARIANT VTS_VARIANT)
+    DISP_PROPERTY_EX(CEchoServer, "Value", GetValue, SetValue, VT_R8)
+    DISP_PROPERTY_EX(CEchoServer, "RawFlag", GetRawFlag, SetNotSupported, VT_VARIANT)
+    DISP_PROPERTY_EX(CEchoServer, "Flag", GetNotSupported, SetFlag, VT_BOOL)
+    DISP_PROPERTY_EX(CEchoServer, "Number", GetNumber, SetNotSupported, VT_I4)
+    DISP_PROPERTY_EX(CEchoServer, "Text", GetText, SetNotSupported, VT_BSTR)
+    DISP_FUNCTION(CEchoServer, "Add", Add, VT_R8, VTS_R8 VTS_R8)
+    DISP_FUNCTION(CEchoServer, "Raise", Raise, VT_EMPTY, VTS_NONE)
 END_DISPATCH_MAP()
+// clang-format on
 
 // Stands between the client and the server and keeps the argument block of each call.
 class RecordingDispatch : public IDispatch {

@@ -135,6 +135,10 @@ TEST_F(DispatchMapTest, PropertiesGetAndPut) {
     Call side;
     invoke(side, disp, 1, DISPATCH_PROPERTYGET, {});
     EXPECT_EQ(describe(side.result), "I4:4");
+
+    Call status;
+    invoke(status, disp, id(u"Status"), DISPATCH_METHOD, {});
+    EXPECT_EQ(describe(status.result), "ERROR:80020004") << "an SCODE result keeps its type";
 }
 
 TEST_F(DispatchMapTest, RefusedCallsAndServerExceptions) {
@@ -172,6 +176,9 @@ TEST_F(DispatchMapTest, RefusedCallsAndServerExceptions) {
     Call unknown;
     invoke(unknown, disp, 0x7777, DISPATCH_METHOD, {});
     EXPECT_EQ(unknown.hr, DISP_E_MEMBERNOTFOUND);
+    Call none;
+    invoke(none, disp, DISPID_UNKNOWN, DISPATCH_PROPERTYGET, {});
+    EXPECT_EQ(none.hr, DISP_E_MEMBERNOTFOUND) << "DISPID_UNKNOWN names no member, not the first numbered one";
 }
 
 TEST_F(DispatchMapTest, ExplicitIdsAndTheValueMember) {

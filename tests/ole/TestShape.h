@@ -35,6 +35,7 @@ protected:
     LONG Owner() { return static_cast<LONG>(GetCurrentProcessId()); }
     void OnSizeChanged() { ++m_notified; }
     LPDISPATCH Self() { return GetIDispatch(TRUE); }
+    SCODE Status() { return DISP_E_PARAMNOTFOUND; }
 
     DECLARE_DISPATCH_MAP()
     DECLARE_INTERFACE_MAP()
