@@ -31,7 +31,13 @@ CString functionCellText(double value, UINT precision);
 // The most values one function holds: 2 GB of doubles, more than a model of
 // the original 32-bit program could ever store, so that a damaged count in a
 // file is refused instead of exhausting the memory.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Fuzzing builds keep each function small, so that many crafted functions in
+// one input still fit the fuzzer's memory limit.
+constexpr size_t kMaxFunctionValues = size_t(1) << 16;
+#else
 constexpr size_t kMaxFunctionValues = size_t(1) << 28;
+#endif
 // Whether a x b x c values stay within the limit (no overflow either). Callers
 // count at least one band, so that the rows and columns of a function without
 // bands stay bounded too.
