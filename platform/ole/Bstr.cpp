@@ -8,6 +8,7 @@
 namespace {
 
 constexpr size_t kPrefix = sizeof(uint32_t);
+long g_liveBstrs = 0; // allocated and not yet freed
 
 // Allocates room for cch characters and the terminator, with the length prefix set.
 BSTR allocate(size_t bytes) {
@@ -19,6 +20,7 @@ BSTR allocate(size_t bytes) {
     auto len = static_cast<uint32_t>(bytes);
     std::memcpy(block, &len, kPrefix);
     std::memset(block + kPrefix + bytes, 0, sizeof(OLECHAR));
+    ++g_liveBstrs;
     return reinterpret_cast<BSTR>(block + kPrefix);
 }
 
@@ -69,9 +71,13 @@ INT SysReAllocString(BSTR* pbstr, const OLECHAR* psz) {
 }
 
 void SysFreeString(BSTR bstrString) {
-    if (bstrString)
+    if (bstrString) {
+        --g_liveBstrs;
         std::free(reinterpret_cast<char*>(bstrString) - kPrefix);
+    }
 }
+
+long vq::liveBstrCount() { return g_liveBstrs; }
 
 UINT SysStringByteLen(BSTR bstr) {
     if (!bstr)

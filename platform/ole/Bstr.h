@@ -20,6 +20,8 @@ namespace vq {
 // A new BSTR holding the UTF-16 form of a UTF-8 text.
 BSTR bstrFromUtf8(std::string_view text);
 std::string bstrToUtf8(BSTR bstr);
+// How many BSTRs are allocated and not yet freed (tests use it to find leaks).
+long liveBstrCount();
 inline std::u16string_view bstrView(BSTR bstr) {
     return bstr ? std::u16string_view(bstr, SysStringLen(bstr)) : std::u16string_view();
 }

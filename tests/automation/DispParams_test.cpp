@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 
 #include <string>
 
@@ -93,18 +92,15 @@ TEST(DispParams, BoolsStringsAndVariants) {
 }
 
 TEST(DispParams, ReplacingAStringFreesTheFirst) {
-    // Large texts are mapped blocks, so the allocator's count of mapped bytes shows what is alive.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024); // fixed, so that every large block is mapped
-    std::string big(1 << 20, 'x');
     CDispParams p(1);
-    size_t before = mallinfo2().hblkhd;
-    p.SetString(0, big.c_str());
-    size_t one = mallinfo2().hblkhd;
-    ASSERT_GE(one - before, 2u << 20) << "one UTF-16 copy is alive";
-    p.SetString(0, big.c_str());
-    EXPECT_EQ(mallinfo2().hblkhd, one) << "the first string was freed when the second was set";
+    long before = vq::liveBstrCount();
+    p.SetString(0, "first");
+    EXPECT_EQ(vq::liveBstrCount(), before + 1);
+    p.SetString(0, "second");
+    EXPECT_EQ(vq::liveBstrCount(), before + 1) << "the first string was freed when the second was set";
+    EXPECT_EQ(vq::bstrToUtf8(p.rgvarg[0].bstrVal), "second");
     p.ClearAll();
-    EXPECT_EQ(mallinfo2().hblkhd, before);
+    EXPECT_EQ(vq::liveBstrCount(), before);
 }
 
 TEST(DispParams, GrowingKeepsArrayPositionsAndNamedArgsFollowTheKind) {

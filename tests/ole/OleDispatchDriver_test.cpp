@@ -11,7 +11,11 @@ namespace {
 class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override { driver.AttachDispatch(shape->GetIDispatch(TRUE), TRUE); }
-    void TearDown() override { driver.ReleaseDispatch(); }
+    void TearDown() override {
+        driver.ReleaseDispatch();
+        if (shape)
+            shape->InternalRelease(); // the fixture's own reference, from construction
+    }
     DISPID id(const char* name) const {
         std::u16string wide = vq::utf8ToUtf16(name);
         LPOLESTR p = wide.data();
@@ -20,7 +24,7 @@ protected:
         return d;
     }
 
-    CTestShape* shape = new CTestShape; // the driver holds the only other reference
+    CTestShape* shape = new CTestShape; // the driver holds the one other reference
     COleDispatchDriver driver;
 };
 
