@@ -9,9 +9,7 @@
 
 namespace vq::excel {
 
-namespace {
-
-std::string unescape(const std::string& text)
+std::string unescapeDescriptionText(const std::string& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -24,6 +22,8 @@ std::string unescape(const std::string& text)
     }
     return out;
 }
+
+namespace {
 
 std::vector<std::string> words(const std::string& text)
 {
@@ -79,7 +79,7 @@ std::unique_ptr<Workbook> workbookFromDescription(const std::string& text, const
             fail("\"" + line.substr(0, space) + "\" is not a cell or range");
         std::string rest = line.substr(space + 1);
         if (rest.starts_with("= ") || rest == "=") {
-            std::string value = unescape(rest.size() > 2 ? rest.substr(2) : std::string());
+            std::string value = unescapeDescriptionText(rest.size() > 2 ? rest.substr(2) : std::string());
             int n = 1;
             for (int r = rect->row1; r <= rect->row2; ++r)
                 for (int c = rect->col1; c <= rect->col2; ++c)
@@ -92,7 +92,7 @@ std::unique_ptr<Workbook> workbookFromDescription(const std::string& text, const
             size_t i = 0;
             for (int r = rect->row1; r <= rect->row2; ++r)
                 for (int c = rect->col1; c <= rect->col2; ++c)
-                    sheet->setText(r, c, unescape(items[i++]));
+                    sheet->setText(r, c, unescapeDescriptionText(items[i++]));
         } else if (rest.starts_with("colour ")) {
             std::string index = rest.substr(7);
             int value = 0;

@@ -16,6 +16,9 @@ namespace vq::excel {
 
 class Workbook;
 
+// A text as written in a description: "\n" stands for a line feed, "\x" for x.
+std::string unescapeDescriptionText(const std::string& text);
+
 // Builds a workbook (not yet saved) from the text; throws ExcelError naming the
 // line of the first mistake.
 std::unique_ptr<Workbook> workbookFromDescription(const std::string& text, const std::string& name);

@@ -1,0 +1,167 @@
+#include "companions/excel/ExcelServer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "companions/excel/ExcelError.h"
+#include "companions/excel/WorkbookDescription.h"
+#include "platform/win32/Process.h"
+
+namespace vq::excel {
+
+namespace {
+
+ExcelViewFactory& viewFactory()
+{
+    static ExcelViewFactory factory;
+    return factory;
+}
+
+std::vector<std::vector<FillEntry>> fillScriptFromEnvironment()
+{
+    const char* path = std::getenv("VQ_EXCEL_FILL_SCRIPT");
+    if (!path || !*path)
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ExcelError(std::string("The fill script \"") + path + "\" cannot be read.");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseFillScript(text.str());
+}
+
+} // namespace
+
+void setExcelViewFactory(ExcelViewFactory factory) { viewFactory() = std::move(factory); }
+
+std::vector<std::vector<FillEntry>> parseFillScript(const std::string& text)
+{
+    std::vector<std::vector<FillEntry>> groups(1);
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line == "---") {
+            if (!groups.back().empty())
+                groups.emplace_back();
+            continue;
+        }
+        size_t bang = line.rfind('!', line.find(" ="));
+        size_t equals = line.find(" =");
+        auto cell = bang == std::string::npos || equals == std::string::npos || equals < bang
+                        ? std::nullopt
+                        : parseCellName(line.substr(bang + 1, equals - bang - 1));
+        if (!cell)
+            throw ExcelError("Fill script, line " + std::to_string(number) + ": expected \"Sheet!A1 = text\".");
+        std::string value = line.size() > equals + 3 ? line.substr(equals + 3) : std::string();
+        groups.back().push_back(FillEntry{line.substr(0, bang), cell->row1, cell->col1, unescapeDescriptionText(value)});
+    }
+    if (groups.back().empty())
+        groups.pop_back();
+    return groups;
+}
+
+ExcelServer::ExcelServer()
+{
+    m_processId = createProcess("EXCEL.EXE");
+    m_mainWindow = createTopLevelWindow(m_processId, m_app.caption(), "XLMAIN");
+    setProcessTerminateHandler(m_processId, [this] { ended(); });
+    try {
+        m_fillGroups = fillScriptFromEnvironment();
+    } catch (const ExcelError& e) {
+        std::fprintf(stderr, "%s\n", e.what()); // the instance runs on; nothing is typed in
+    }
+    if (viewFactory())
+        m_view = viewFactory()(*this);
+}
+
+ExcelServer::~ExcelServer()
+{
+    // The last client let go: the instance ends, as a spreadsheet started for automation does.
+    setProcessTerminateHandler(m_processId, {});
+    if (isRunning()) {
+        HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, m_processId);
+        TerminateProcess(process, 0);
+        CloseHandle(process);
+    }
+    ended();
+}
+
+bool ExcelServer::isRunning() const { return !m_ended && isProcessRunning(m_processId); }
+
+void ExcelServer::ended()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_app.closeAll();
+    m_app.setVisible(false);
+    m_view.reset();
+}
+
+void ExcelServer::setCaption(const std::string& caption)
+{
+    m_app.setCaption(caption);
+    setWindowCaption(m_mainWindow, m_app.caption());
+    notifyView();
+}
+
+void ExcelServer::setVisible(bool visible)
+{
+    m_app.setVisible(visible);
+    if (m_view)
+        m_view->setShown(visible);
+    applyFillScript();
+}
+
+void ExcelServer::activateSheet(Sheet& sheet)
+{
+    m_app.activateSheet(sheet);
+    notifyView();
+    applyFillScript();
+}
+
+void ExcelServer::use(Workbook& book)
+{
+    if (book.reloadIfChangedOnDisk())
+        notifyView();
+}
+
+void ExcelServer::quit()
+{
+    m_app.closeAll();
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, m_processId);
+    TerminateProcess(process, 0);
+    CloseHandle(process);
+}
+
+void ExcelServer::notifyView()
+{
+    if (m_view)
+        m_view->stateChanged();
+}
+
+void ExcelServer::applyFillScript()
+{
+    if (!m_app.visible() || m_fillGroups.empty())
+        return;
+    Workbook* book = m_app.activeWorkbook();
+    Sheet* sheet = book ? book->activeSheet() : nullptr;
+    if (!sheet || m_fillGroups.front().front().sheet != sheet->name())
+        return;
+    std::vector<FillEntry> group = std::move(m_fillGroups.front());
+    m_fillGroups.erase(m_fillGroups.begin());
+    for (const FillEntry& entry : group)
+        if (auto target = book->findSheet(entry.sheet))
+            target->setText(entry.row, entry.col, entry.text);
+    notifyView();
+}
+
+} // namespace vq::excel

@@ -1,0 +1,87 @@
+#pragma once
+// One running instance of the spreadsheet stand-in: its "process" in the
+// process table (with a main window whose title is the caption, found by
+// FindWindowA also while hidden), the application model, and the window
+// shown to the engineer while Visible is set. Every automation object of the
+// instance shares it. Ending the process (Quit, TerminateProcess) closes the
+// workbooks without saving and hides the window; the objects then go dead.
+//
+// For unattended runs, the file named by VQ_EXCEL_FILL_SCRIPT holds what an
+// engineer would type: lines "Sheet!B10 = text", in groups separated by lines
+// "---". Each time the instance is visible with a sheet active, the first
+// group not yet applied is typed in when its first entry names that sheet.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "companions/excel/Application.h"
+#include "platform/win32/Handles.h"
+
+namespace vq::excel {
+
+class ExcelServer;
+
+// The window of an instance; the window layer provides it.
+class ExcelView {
+public:
+    virtual ~ExcelView() = default;
+    virtual void setShown(bool shown) = 0;
+    // The caption, the active workbook or its active sheet changed.
+    virtual void stateChanged() = 0;
+};
+
+using ExcelViewFactory = std::function<std::unique_ptr<ExcelView>(ExcelServer&)>;
+// Installed by the window layer when it is loaded; without one the instance has no window.
+void setExcelViewFactory(ExcelViewFactory factory);
+
+struct FillEntry {
+    std::string sheet;
+    int row = 0;
+    int col = 0;
+    std::string text;
+};
+
+// Reads a fill script; throws ExcelError naming the line of a mistake.
+std::vector<std::vector<FillEntry>> parseFillScript(const std::string& text);
+
+class ExcelServer {
+public:
+    ExcelServer();
+    ~ExcelServer();
+    ExcelServer(const ExcelServer&) = delete;
+    ExcelServer& operator=(const ExcelServer&) = delete;
+
+    Application& app() { return m_app; }
+    DWORD processId() const { return m_processId; }
+    HWND mainWindow() const { return m_mainWindow; }
+    bool isRunning() const;
+
+    std::string caption() const { return m_app.caption(); }
+    void setCaption(const std::string& caption);
+    bool visible() const { return m_app.visible(); }
+    void setVisible(bool visible);
+    // Activates a sheet (and its workbook) and tells the window.
+    void activateSheet(Sheet& sheet);
+    // A workbook about to be used: read again when its file changed and nothing is unsaved.
+    void use(Workbook& book);
+    // Closes every workbook without saving or asking, then ends the process.
+    void quit();
+
+    // The fill script of this instance (read from VQ_EXCEL_FILL_SCRIPT when it starts).
+    void setFillScript(std::vector<std::vector<FillEntry>> groups) { m_fillGroups = std::move(groups); }
+
+private:
+    void ended();
+    void applyFillScript();
+    void notifyView();
+
+    Application m_app;
+    DWORD m_processId = 0;
+    HWND m_mainWindow = nullptr;
+    std::unique_ptr<ExcelView> m_view;
+    std::vector<std::vector<FillEntry>> m_fillGroups;
+    bool m_ended = false;
+};
+
+} // namespace vq::excel
