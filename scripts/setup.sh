@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-ipafont-gothic
           libxlsxwriter-dev libzip-dev libpugixml-dev libeigen3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev locales)
+          libgtest-dev libgmock-dev libbenchmark-dev locales
+          python3-openpyxl)
 
 missing=()
 for p in "${packages[@]}"; do
