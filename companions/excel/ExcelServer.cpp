@@ -78,8 +78,6 @@ ExcelServer::ExcelServer()
     } catch (const ExcelError& e) {
         std::fprintf(stderr, "%s\n", e.what()); // the instance runs on; nothing is typed in
     }
-    if (viewFactory())
-        m_view = viewFactory()(*this);
 }
 
 ExcelServer::~ExcelServer()
@@ -116,6 +114,9 @@ void ExcelServer::setCaption(const std::string& caption)
 void ExcelServer::setVisible(bool visible)
 {
     m_app.setVisible(visible);
+    // The window is made when it is first shown, in the host's Qt application.
+    if (visible && !m_view && !m_ended && viewFactory())
+        m_view = viewFactory()(*this);
     if (m_view)
         m_view->setShown(visible);
     applyFillScript();
