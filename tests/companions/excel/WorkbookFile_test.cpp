@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -131,6 +132,26 @@ TEST(WorkbookFile, WhatIsSavedIsReadBackAndSurvivesASecondSave)
     reread->saveAs(folder.file("again.xls"));
     expectSameContent(*book, *Workbook::open(folder.file("again.xls")));
     EXPECT_EQ(folder.entryCount(), 2u); // no temporary file left behind
+}
+
+TEST(WorkbookFile, ChartsAndExactTextsSurviveASaveByAnotherProgram)
+{
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    TempFolder folder;
+    auto book = sampleBook();
+    book->saveAs(folder.file("ours.xls"));
+    // Another spreadsheet program opens the file, changes a cell and saves it.
+    vqtest::writeTextFile(folder.file("resave.py"), "import sys, openpyxl\n"
+                                                    "book = openpyxl.load_workbook(open(sys.argv[1], 'rb'))\n"
+                                                    "book['VQLT_DATA']['B1'] = 'their edit'\n"
+                                                    "book.save(sys.argv[2])\n");
+    std::string command = "/usr/bin/python3 '" + folder.file("resave.py") + "' '" + folder.file("ours.xls") + "' '" +
+                          folder.file("theirs.xlsx") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto theirs = Workbook::open(folder.file("theirs.xlsx"));
+    theirs->findSheet("VQLT_DATA")->setText(1, 2, "");
+    expectSameContent(*book, *theirs);
 }
 
 TEST(WorkbookFile, FilesOfOtherProgramsAreRead)
