@@ -14,6 +14,11 @@
 
 class CCmdTarget;
 
+// Marks message handlers in class declarations.
+#ifndef afx_msg
+#define afx_msg
+#endif
+
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr int CN_COMMAND = 0;

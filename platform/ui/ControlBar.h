@@ -1,0 +1,66 @@
+#pragma once
+// The frame's control bars: the tool bar (buttons from a tool bar resource
+// and its bitmap, dockable on any side) and the status bar (a message pane
+// and indicator panes).
+#include <vector>
+
+#include "platform/ui/Wnd.h"
+
+constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
+constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
+constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
+constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
+constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
+constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP;
+constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM;
+constexpr DWORD CBRS_TOOLTIPS = 0x0010;
+constexpr DWORD CBRS_FLYBY = 0x0020;
+constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0040;
+constexpr DWORD CBRS_GRIPPER = 0x00400000;
+constexpr DWORD TBSTYLE_FLAT = 0x0800;
+constexpr UINT SBPS_NORMAL = 0x0000;
+constexpr UINT SBPS_STRETCH = 0x0800;
+
+class CFrameWnd;
+
+class CControlBar : public CWnd {
+    DECLARE_DYNAMIC(CControlBar)
+public:
+    void EnableDocking(DWORD dwDockStyle);
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
+    // Brings the state of the bar's commands up to date with the frame's handlers.
+    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {}
+
+protected:
+    DWORD m_dwStyle = 0;
+    DWORD m_dwDockStyle = 0;
+};
+
+class CToolBar : public CControlBar {
+    DECLARE_DYNAMIC(CToolBar)
+public:
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = 0xE800);
+    BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
+                  DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
+                  UINT nID = 0xE800);
+    BOOL LoadToolBar(UINT nIDResource);
+    int GetCount() const;
+    UINT GetItemID(int nIndex) const;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+};
+
+class CStatusBar : public CControlBar {
+    DECLARE_DYNAMIC(CStatusBar)
+public:
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = 0xE801);
+    BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
+    int GetCount() const { return static_cast<int>(m_panes.size()); }
+    UINT GetItemID(int nIndex) const;
+    BOOL SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate = TRUE);
+    CString GetPaneText(int nIndex) const;
+    void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
+
+private:
+    std::vector<UINT> m_panes;
+};

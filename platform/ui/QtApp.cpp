@@ -1,0 +1,387 @@
+#include "platform/ui/QtApp.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QStyleFactory>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Dc.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/WindowHost.h"
+#include "platform/ui/Wnd.h"
+#include "platform/win32/Clock.h"
+
+namespace {
+
+struct CommandLine {
+    std::vector<std::string> args{"vqlt2"};
+    std::vector<char*> argv;
+    int argc = 1;
+};
+
+CommandLine& commandLine()
+{
+    static CommandLine c;
+    return c;
+}
+
+struct Hook {
+    HHOOK handle;
+    HOOKPROC proc;
+};
+
+std::vector<Hook>& hooks()
+{
+    static std::vector<Hook> h;
+    return h;
+}
+
+uintptr_t g_nextHook = 1;
+
+// Input for a window disabled by a modal dialog is dropped, as Win32 does for
+// a disabled owner; keys pass the hooks and PreTranslateMessage first.
+class AppEventFilter : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || !obj->isWidgetType())
+            return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+            return isInDisabledWindow(w);
+        case QEvent::Close:
+            if (isInDisabledWindow(w)) {
+                e->ignore();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (isInDisabledWindow(w))
+                return true;
+            return filterKey(w, static_cast<QKeyEvent*>(e));
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool isInDisabledWindow(QWidget* w)
+    {
+        vq::WindowHost* top = vq::WindowHost::fromWidget(w->window());
+        return top && top->win32Disabled;
+    }
+
+    bool filterKey(QWidget* w, QKeyEvent* e)
+    {
+        // A key the target ignored travels on to its parents as the same event: handle it once.
+        if (e == m_lastKey)
+            return false;
+        m_lastKey = e;
+        UINT vk = vq::virtualKeyOf(e->key());
+        if (vk == 0)
+            return false;
+        bool up = e->type() == QEvent::KeyRelease;
+        LPARAM lParam = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (up ? (3L << 30) : 0);
+        if (vq::callKeyboardHooks(vk, lParam))
+            return true;
+        if (up)
+            return false;
+        vq::WindowHost* host = nullptr;
+        for (QWidget* p = w; p && !host; p = p->parentWidget())
+            host = vq::WindowHost::fromWidget(p);
+        if (!host || host->windowDestroyed)
+            return false;
+        MSG msg;
+        msg.hwnd = host->hwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        msg.lParam = lParam;
+        msg.time = GetTickCount();
+        return vq::preTranslate(msg);
+    }
+
+    QEvent* m_lastKey = nullptr;
+};
+
+QPalette fixedPalette()
+{
+    QPalette p;
+    auto set = [&](QPalette::ColorRole role, int index) {
+        p.setColor(QPalette::All, role, vq::toQColor(GetSysColor(index)));
+    };
+    set(QPalette::Window, COLOR_BTNFACE);
+    set(QPalette::WindowText, COLOR_WINDOWTEXT);
+    set(QPalette::Base, COLOR_WINDOW);
+    set(QPalette::AlternateBase, COLOR_BTNFACE);
+    set(QPalette::Text, COLOR_WINDOWTEXT);
+    set(QPalette::Button, COLOR_BTNFACE);
+    set(QPalette::ButtonText, COLOR_BTNTEXT);
+    set(QPalette::Light, COLOR_BTNHIGHLIGHT);
+    set(QPalette::Midlight, COLOR_3DLIGHT);
+    set(QPalette::Mid, COLOR_BTNSHADOW);
+    set(QPalette::Dark, COLOR_BTNSHADOW);
+    set(QPalette::Shadow, COLOR_3DDKSHADOW);
+    set(QPalette::Highlight, COLOR_HIGHLIGHT);
+    set(QPalette::HighlightedText, COLOR_HIGHLIGHTTEXT);
+    set(QPalette::ToolTipBase, COLOR_INFOBK);
+    set(QPalette::ToolTipText, COLOR_INFOTEXT);
+    QColor gray = vq::toQColor(GetSysColor(COLOR_GRAYTEXT));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, gray);
+    p.setColor(QPalette::Disabled, QPalette::Text, gray);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, gray);
+    return p;
+}
+
+QString japaneseFamily(bool fixedPitch)
+{
+    const QStringList families = QFontDatabase::families();
+    const char* preferred = fixedPitch ? "IPAGothic" : "IPAPGothic";
+    if (families.contains(preferred))
+        return preferred;
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    return japanese.isEmpty() ? QString() : japanese.first();
+}
+
+} // namespace
+
+void vq::setCommandLine(int argc, char** argv)
+{
+    CommandLine& c = commandLine();
+    c.args.clear();
+    for (int i = 0; i < argc; ++i)
+        c.args.emplace_back(argv[i] ? argv[i] : "");
+    if (c.args.empty())
+        c.args.emplace_back("vqlt2");
+}
+
+const std::vector<std::string>& vq::commandLineArguments() { return commandLine().args; }
+
+QApplication* vq::ensureQtApplication()
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return app;
+    CommandLine& c = commandLine();
+    c.argv.clear();
+    for (std::string& a : c.args)
+        c.argv.push_back(a.data());
+    c.argv.push_back(nullptr);
+    c.argc = static_cast<int>(c.args.size());
+    // Lives for the rest of the process: widgets of static objects may outlive any scope.
+    auto* app = new QApplication(c.argc, c.argv.data());
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setPalette(fixedPalette());
+    QApplication::setFont(dialogFont("MS UI Gothic", 9));
+    app->setQuitOnLastWindowClosed(false);
+    app->installEventFilter(new AppEventFilter);
+    return app;
+}
+
+bool vq::isHeadless()
+{
+    ensureQtApplication();
+    QString name = QGuiApplication::platformName();
+    return name == "offscreen" || name == "minimal";
+}
+
+QColor vq::toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+COLORREF vq::fromQColor(const QColor& c)
+{
+    return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+}
+
+QString vq::withoutMnemonics(const QString& text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i; // the character after the ampersand is shown
+        else if (text[i] == '&')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+QString vq::displayText(const std::string& text)
+{
+    QString s = QString::fromStdString(text);
+    s.replace("\r\n", "\n");
+    return s;
+}
+
+int vq::pointsToPixels(int points) { return (points * 96 + 36) / 72; }
+
+QFont vq::fontForFace(const std::string& face, int pixelHeight, int weight, bool italic, bool underline)
+{
+    static const char* const kFixed[] = {"ＭＳ ゴシック", "MS Gothic", "ＭＳ 明朝", "MS Mincho"};
+    static const char* const kProportional[] = {"ＭＳ Ｐゴシック", "MS PGothic", "MS UI Gothic", "MS Shell Dlg",
+                                                "MS Shell Dlg 2", "MS Sans Serif", "System", "Tahoma",
+                                                "ＭＳ Ｐ明朝", "MS PMincho", "Arial", ""};
+    QString family = toQt(face);
+    for (const char* f : kFixed)
+        if (face == f)
+            family = japaneseFamily(true);
+    for (const char* f : kProportional)
+        if (face == f)
+            family = japaneseFamily(false);
+    QFont font(family);
+    font.setPixelSize(std::max(1, pixelHeight));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+QFont vq::dialogFont(const std::string& face, int pointSize)
+{
+    return fontForFace(face.empty() ? std::string("MS UI Gothic") : face, pointsToPixels(pointSize));
+}
+
+// Fixed per font size, so that a template lays out the same on every machine.
+void vq::dialogBaseUnits(int pointSize, int& baseX, int& baseY)
+{
+    switch (pointSize) {
+    case 8: baseX = 6; baseY = 13; break;
+    case 9: baseX = 6; baseY = 12; break;
+    case 10: baseX = 7; baseY = 13; break;
+    default:
+        baseX = std::max(4, (pointSize * 2 + 1) / 3);
+        baseY = std::max(8, (pointSize * 4 + 1) / 3);
+        break;
+    }
+}
+
+UINT vq::virtualKeyOf(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<UINT>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return static_cast<UINT>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    default: return 0;
+    }
+}
+
+int vq::qtKeyOf(UINT vk)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return Qt::Key_A + static_cast<int>(vk - 'A');
+    if (vk >= '0' && vk <= '9')
+        return Qt::Key_0 + static_cast<int>(vk - '0');
+    if (vk >= VK_F1 && vk <= VK_F12)
+        return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+    switch (vk) {
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_SPACE: return Qt::Key_Space;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_UP: return Qt::Key_Up;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_END: return Qt::Key_End;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
+    case VK_INSERT: return Qt::Key_Insert;
+    case VK_DELETE: return Qt::Key_Delete;
+    default: return 0;
+    }
+}
+
+BOOL vq::callKeyboardHooks(UINT vk, LPARAM lParam)
+{
+    if (hooks().empty())
+        return FALSE;
+    // The most recent hook runs first; it passes the key on with CallNextHookEx.
+    return CallNextHookEx(nullptr, HC_ACTION, vk, lParam) != 0;
+}
+
+BOOL vq::preTranslate(MSG& msg)
+{
+    if (CWinApp* app = AfxGetApp())
+        return app->PreTranslateMessage(&msg);
+    return CWnd::WalkPreTranslateTree(nullptr, &msg);
+}
+
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD)
+{
+    if (idHook != WH_KEYBOARD || !lpfn)
+        return nullptr;
+    HHOOK h = reinterpret_cast<HHOOK>(g_nextHook++);
+    hooks().push_back({h, lpfn});
+    return h;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hhk)
+{
+    auto& list = hooks();
+    auto it = std::find_if(list.begin(), list.end(), [&](const Hook& h) { return h.handle == hhk; });
+    if (it == list.end())
+        return FALSE;
+    list.erase(it);
+    return TRUE;
+}
+
+// hhk NULL starts the chain at the most recent hook; otherwise the hook installed before hhk runs.
+LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam)
+{
+    std::vector<Hook> list = hooks();
+    auto it = list.rbegin();
+    if (hhk) {
+        it = std::find_if(list.rbegin(), list.rend(), [&](const Hook& h) { return h.handle == hhk; });
+        if (it != list.rend())
+            ++it;
+    }
+    if (it == list.rend())
+        return 0;
+    return it->proc(nCode, wParam, lParam);
+}
+
+DWORD GetCurrentThreadId() { return GetCurrentProcessId() + 1; }
+
+SHORT GetKeyState(int nVirtKey)
+{
+    Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    bool down = (nVirtKey == static_cast<int>(VK_SHIFT) && (m & Qt::ShiftModifier)) ||
+                (nVirtKey == static_cast<int>(VK_CONTROL) && (m & Qt::ControlModifier)) ||
+                (nVirtKey == static_cast<int>(VK_MENU) && (m & Qt::AltModifier));
+    return down ? static_cast<SHORT>(0x8000) : 0;
+}
