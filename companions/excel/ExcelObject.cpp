@@ -12,8 +12,6 @@ namespace {
 
 // Paste and shift codes of the members.
 constexpr long kPasteAll = -4104;
-constexpr long kPasteValues = -4163;
-constexpr long kPasteFormats = -4122;
 constexpr long kOperationNone = -4142;
 
 template <class T, class... A>
@@ -247,8 +245,8 @@ IDispatch* WorksheetsObject::GetItem(const VARIANT& index)
 IDispatch* WorksheetsObject::Add(const VARIANT& before, const VARIANT& after, const VARIANT& count, const VARIANT& type)
 {
     Workbook& b = book();
-    if (!isMissing(type) && argInteger(type, "sheet type").value_or(-4167) != -4167)
-        throw ExcelError("Only worksheets can be added.");
+    if (!isMissing(type))
+        throw ExcelError("Only worksheets can be added: leave the sheet type out.");
     int position = b.activeSheet() ? b.indexOf(*b.activeSheet()) : 0;
     for (const VARIANT* anchor : {&before, &after}) {
         if (isMissing(*anchor))
@@ -411,8 +409,6 @@ BEGIN_DISPATCH_MAP(RangeObject, CCmdTarget)
     DISP_PROPERTY_PARAM_ID(RangeObject, "Item", 0xAA, GetItem, SetItem, VT_VARIANT, VTS_VARIANT VTS_VARIANT)
     DISP_FUNCTION_ID(RangeObject, "PasteSpecial", 0x403, PasteSpecial, VT_VARIANT,
                      VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT)
-    DISP_PROPERTY_EX_ID(RangeObject, "Row", 0x101, GetRow, SetNotSupported, VT_I4)
-    DISP_PROPERTY_EX_ID(RangeObject, "Column", 0xF0, GetColumn, SetNotSupported, VT_I4)
     DISP_PROPERTY_EX_ID(RangeObject, "Count", 0x76, GetCount, SetNotSupported, VT_I4)
     DISP_DEFVALUE(RangeObject, "Value")
 END_DISPATCH_MAP()
@@ -538,40 +534,17 @@ VARIANT RangeObject::PasteSpecial(const VARIANT& paste, const VARIANT& operation
     const CellBlock* copied = server().app().clipboard();
     if (!copied)
         throw ExcelError("There is nothing to paste: copy a range first.");
-    long what = argInteger(paste, "paste kind").value_or(kPasteAll);
+    // Values and colours together, as they were copied: nothing else is offered.
+    if (argInteger(paste, "paste kind").value_or(kPasteAll) != kPasteAll)
+        throw ExcelError("Only pasting everything (-4104) is supported.");
     if (argInteger(operation, "paste operation").value_or(kOperationNone) != kOperationNone)
         throw ExcelError("Pasting with an arithmetic operation is not supported.");
-    if (argBool(transpose, false))
-        throw ExcelError("Pasting transposed is not supported.");
-    if (what != kPasteAll && what != kPasteValues && what != kPasteFormats)
-        throw ExcelError("This paste kind is not supported.");
-    int row = m_rect.row1;
-    int col = copied->wholeRows ? 1 : m_rect.col1;
-    bool blanks = !argBool(skipBlanks, false);
-    if (what == kPasteAll && blanks) {
-        s.paste(*copied, row, col);
-        return emptyVariant();
-    }
-    // Values or colours alone, or skipping blanks: cell by cell over what was copied.
-    if (blanks)
-        s.clear(CellRect{row, col, std::min(row + copied->rows - 1, kMaxRows), std::min(col + copied->columns - 1, kMaxColumns)});
-    for (const auto& [offset, cell] : copied->cells) {
-        int r = row + offset.first, c = col + offset.second;
-        if (!isValidCell(r, c) || (!blanks && cell.text.empty()))
-            continue;
-        const Cell* old = s.cell(r, c);
-        Cell merged = old ? *old : Cell{};
-        if (what != kPasteFormats)
-            merged.text = cell.text;
-        if (what != kPasteValues)
-            merged.colorIndex = cell.colorIndex;
-        s.putCell(r, c, merged);
-    }
+    if (argBool(skipBlanks, false) || argBool(transpose, false))
+        throw ExcelError("Pasting that skips blanks or transposes is not supported.");
+    s.paste(*copied, m_rect.row1, copied->wholeRows ? 1 : m_rect.col1);
     return emptyVariant();
 }
 
-LONG RangeObject::GetRow() { return m_rect.row1; }
-LONG RangeObject::GetColumn() { return m_rect.col1; }
 LONG RangeObject::GetCount()
 {
     long long n = static_cast<long long>(m_rect.rows()) * m_rect.columns();
@@ -604,7 +577,7 @@ void InteriorObject::SetColorIndex(const VARIANT& index)
     auto value = argInteger(index, "colour index");
     if (!value)
         throw ExcelError("ColorIndex needs a colour index.");
-    m_sheet->setColorIndex(m_rect, *value == kColorIndexAutomatic ? kNoColor : static_cast<int>(*value));
+    m_sheet->setColorIndex(m_rect, static_cast<int>(*value));
 }
 
 } // namespace vq::excel

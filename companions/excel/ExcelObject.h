@@ -180,8 +180,6 @@ protected:
     void SetItem(const VARIANT& row, const VARIANT& col, const VARIANT& value);
     VARIANT PasteSpecial(const VARIANT& paste, const VARIANT& operation, const VARIANT& skipBlanks,
                          const VARIANT& transpose);
-    LONG GetRow();
-    LONG GetColumn();
     LONG GetCount();
     DECLARE_DISPATCH_MAP()
 

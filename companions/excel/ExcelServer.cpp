@@ -70,8 +70,8 @@ std::vector<std::vector<FillEntry>> parseFillScript(const std::string& text)
 
 ExcelServer::ExcelServer()
 {
-    m_processId = createProcess("EXCEL.EXE");
-    m_mainWindow = createTopLevelWindow(m_processId, m_app.caption(), "XLMAIN");
+    m_processId = createProcess("excel-stand-in");
+    m_mainWindow = createTopLevelWindow(m_processId, m_app.caption());
     setProcessTerminateHandler(m_processId, [this] { ended(); });
     try {
         m_fillGroups = fillScriptFromEnvironment();

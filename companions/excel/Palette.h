@@ -8,7 +8,6 @@ constexpr int kPaletteSize = 56;
 // Colour index meaning "no colour" (also what index 0 and xlColorIndexNone give).
 constexpr int kNoColor = 0;
 constexpr int kColorIndexNone = -4142;
-constexpr int kColorIndexAutomatic = -4105;
 
 // 0xRRGGBB of colour index 1 .. 56; 0xFFFFFF (white) outside.
 uint32_t paletteColor(int colorIndex);

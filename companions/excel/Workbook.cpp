@@ -197,6 +197,15 @@ void Workbook::renameSheet(Sheet& sheet, const std::string& name)
     validateSheetName(name);
     if (nameTaken(name, &sheet))
         throw ExcelError("A sheet named \"" + name + "\" already exists.");
+    // Charts that refer to the sheet follow it to its new name.
+    for (const auto& other : m_sheets)
+        for (Chart& chart : other->m_charts) {
+            if (chart.categories && chart.categories->sheet == sheet.m_name)
+                chart.categories->sheet = name;
+            for (ChartSeries& series : chart.series)
+                if (series.values.sheet == sheet.m_name)
+                    series.values.sheet = name;
+        }
     sheet.m_name = name;
     markDirty();
 }

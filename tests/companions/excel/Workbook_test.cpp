@@ -67,3 +67,19 @@ TEST(Workbook, ChangesMarkItDirtyAndTheExtensionMarksAddIns)
     EXPECT_TRUE(book.isDirty());
     EXPECT_THROW(book.save(), ExcelError); // no file yet
 }
+
+TEST(Workbook, ChartsFollowARenamedSheet)
+{
+    Workbook book("Book1");
+    auto data = book.insertSheet(0, "Sheet1");
+    auto graph = book.insertSheet(1, "Graph");
+    Chart chart;
+    chart.categories = SheetRef{"Sheet1", CellRect{1, 1, 3, 1}};
+    chart.series = {{"Exp", SheetRef{"Sheet1", CellRect{1, 2, 3, 2}}}, {"Other", SheetRef{"Graph", CellRect{1, 1, 1, 1}}}};
+    graph->addChart(chart);
+    book.renameSheet(*data, "VQLT_DATA");
+    const Chart& moved = graph->charts()[0];
+    EXPECT_EQ(moved.categories->sheet, "VQLT_DATA");
+    EXPECT_EQ(moved.series[0].values.sheet, "VQLT_DATA");
+    EXPECT_EQ(moved.series[1].values.sheet, "Graph");
+}
