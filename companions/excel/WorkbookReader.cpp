@@ -17,7 +17,7 @@ namespace vq::excel {
 namespace {
 
 // Parts larger than this are refused rather than inflated.
-constexpr zip_uint64_t kMaxPartSize = 512ull * 1024 * 1024;
+constexpr zip_uint64_t kMaxPartSize = 128ull * 1024 * 1024;
 
 struct ZipCloser {
     void operator()(zip_t* zip) const { zip_discard(zip); }
