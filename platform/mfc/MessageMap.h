@@ -90,6 +90,7 @@ protected:                                                                      
     {0, 0, 0, 0, nullptr}                                                                                    \
     }                                                                                                        \
     ;                                                                                                        \
+    static_assert(sizeof(ThisClass) > 0, "an empty map names its class too");                                \
     static const vq::MessageMap map = {&TheBaseClass::GetThisMessageMap, &entries[0]};                       \
     return &map;                                                                                             \
     }
