@@ -326,12 +326,30 @@ int vq::qtKeyOf(UINT vk)
     }
 }
 
+namespace {
+
+// The hook running now (an index into the most-recent-first order), so that
+// CallNextHookEx passes the key to the one installed before it.
+constexpr size_t kNoHook = static_cast<size_t>(-1);
+size_t g_runningHook = kNoHook;
+
+LRESULT runHook(size_t index, int code, WPARAM wParam, LPARAM lParam)
+{
+    std::vector<Hook> order(hooks().rbegin(), hooks().rend());
+    if (index >= order.size())
+        return 0;
+    size_t saved = g_runningHook;
+    g_runningHook = index;
+    LRESULT result = order[index].proc(code, wParam, lParam);
+    g_runningHook = saved;
+    return result;
+}
+
+} // namespace
+
 BOOL vq::callKeyboardHooks(UINT vk, LPARAM lParam)
 {
-    if (hooks().empty())
-        return FALSE;
-    // The most recent hook runs first; it passes the key on with CallNextHookEx.
-    return CallNextHookEx(nullptr, HC_ACTION, vk, lParam) != 0;
+    return !hooks().empty() && runHook(0, HC_ACTION, vk, lParam) != 0;
 }
 
 BOOL vq::preTranslate(MSG& msg)
@@ -360,19 +378,10 @@ BOOL UnhookWindowsHookEx(HHOOK hhk)
     return TRUE;
 }
 
-// hhk NULL starts the chain at the most recent hook; otherwise the hook installed before hhk runs.
-LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam)
+// The handle does not matter (as on current Windows): the key goes to the hook installed before the running one.
+LRESULT CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam)
 {
-    std::vector<Hook> list = hooks();
-    auto it = list.rbegin();
-    if (hhk) {
-        it = std::find_if(list.rbegin(), list.rend(), [&](const Hook& h) { return h.handle == hhk; });
-        if (it != list.rend())
-            ++it;
-    }
-    if (it == list.rend())
-        return 0;
-    return it->proc(nCode, wParam, lParam);
+    return g_runningHook == kNoHook ? 0 : runHook(g_runningHook + 1, nCode, wParam, lParam);
 }
 
 DWORD GetCurrentThreadId() { return GetCurrentProcessId() + 1; }
