@@ -4,19 +4,15 @@
 // allocations per call: only the argument block should allocate.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "datacore/automation/Dispatch.h"
 #include "platform/ole/DispatchMap.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 class Calculator {
 public:
@@ -69,7 +65,7 @@ void BM_CallByNameThroughCDispatch(benchmark::State& state) {
     CDispatch disp(server.GetIDispatch(FALSE), FALSE);
     double a = 1.0;
     double sum = 0;
-    long before = g_allocations.load();
+    long before = vq::heapAllocationCount();
     for (auto _ : state) {
         CDispParams params(2);
         params.SetR8(0, a);
@@ -78,8 +74,8 @@ void BM_CallByNameThroughCDispatch(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
         a += 1.0;
     }
-    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                                                       static_cast<double>(state.iterations()));
+    state.counters["allocs/call"] = benchmark::Counter(
+        static_cast<double>(vq::heapAllocationCount() - before) / static_cast<double>(state.iterations()));
     if (sum <= 0)
         state.SkipWithError("wrong result");
 }
@@ -98,34 +94,6 @@ public:
 };
 
 } // namespace
-
-namespace {
-void* countedAllocation(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t n) {
-    return countedAllocation(n);
-}
-void* operator new[](std::size_t n) {
-    return countedAllocation(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -197,13 +197,13 @@ TEST_F(ReturnedObjects, AnObjectReplacesTheOutWrappersAndNoObjectLeavesIt) {
 }
 
 TEST_F(ReturnedObjects, FindNameGivesTheListSizeOrZeroWhenNoListCameBack) {
+    RecordingServer emptyList("empty list"); // outlives the wrappers that hold it
     Element e = wrap<Element>(&target);
     List list;
     target.answerObject("FindName2", &found);
     EXPECT_EQ(e.FindName("plate", &list), 3);
     EXPECT_EQ(list.GetSize(), 3);
 
-    RecordingServer emptyList("empty list");
     emptyList.answer("Size", testvar(0));
     target.answerObject("FindID2", &emptyList);
     EXPECT_EQ(e.FindID(4, &list), 0);
@@ -217,6 +217,7 @@ TEST_F(ReturnedObjects, FindNameGivesTheListSizeOrZeroWhenNoListCameBack) {
     target.answerObject("FindName2", &found);
     EXPECT_EQ(e.FindName("plate", nullptr), 3) << "without an out-list the size still comes back";
     target.answer("FindName2", VARIANT{});
+    target.answer("FindID2", VARIANT{});
     EXPECT_EQ(found.refs, 1u);
 }
 
