@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -276,6 +277,10 @@ TEST_F(FrameworkTest, ANewDocumentMakesFrameViewAndTitle)
     EXPECT_EQ(frame->toolBar.GetItemID(3), ID_FILE_SAVE);
     EXPECT_EQ(frame->statusBar.GetPaneText(0), "レディ");
     EXPECT_EQ(frame->statusBar.GetItemID(1), ID_INDICATOR_KANA);
+    // For a person to look at: the frame with its bars and form.
+    QDir().mkpath(QString::fromStdString(vq::test::screenshotDir()));
+    EXPECT_TRUE(frame->widget()->grab().toImage().save(
+        QString::fromStdString(vq::test::screenshotDir() + "/ui_frame_with_form.png")));
     // A second New reuses the document and the frame.
     app.OnFileNew();
     EXPECT_EQ(app.m_pMainWnd, frame);
