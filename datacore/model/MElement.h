@@ -5,6 +5,8 @@
 #include "datacore/model/QoArray.h"
 #include "datacore/model/QoStdData.h"
 #include "platform/mfc/CmdTarget.h"
+#include "platform/ole/DispatchMap.h"
+#include "platform/ole/OleObjectFactory.h"
 
 class CMElement;
 
@@ -33,7 +35,31 @@ public:
     int operator[](const CMElement* pElement) const { return Index(pElement); }
     void Swap(int i, int j);
 
+    // Automation members (the handlers of the dispatch map).
+    LONG _GetSize();
+    void _SetSize(LONG nSize);
+    void _Add(LPDISPATCH pElement);
+    void _Insert(LONG index, LPDISPATCH pElement);
+    void _Append(LPDISPATCH pList);
+    void _Remove(LONG index, const VARIANT& bDelete);
+    void _RemoveAll(const VARIANT& bDelete);
+    void _Swap(LONG a, LONG b);
+    LPDISPATCH _GetItem(LONG index);
+    void _SetItem(LONG index, LPDISPATCH pElement);
+    LONG _GetItemID(LONG index);
+    void _SetItemID(LONG index, LONG nID);
+    BSTR _GetItemName(LONG index);
+    void _SetItemName(LONG index, LPCSTR name);
+    LPDISPATCH _GetItemParent(LONG index);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CMElementList)
+
 private:
+    // The element in a slot that the item members read or rename; code 2 for an empty slot.
+    CMElement* ItemArgument(LONG index);
+
     CQoPtrArray<CMElement> m_array;
 };
 
@@ -107,6 +133,44 @@ public:
     // A window message sent to the main window after each child is stored
     // or loaded: wParam = (child count << 16) | child index. 0 means none.
     static UINT sm_messageID;
+
+    // Automation members (the handlers of the dispatch map).
+    BSTR _GetName();
+    void _SetName(LPCSTR name);
+    LONG _GetID();
+    void _SetID(LONG nID);
+    LPDISPATCH _GetParent();
+    LONG _GetChildCount();
+    BSTR _GetClssName();
+    LPDISPATCH _FindOneName(LPCSTR name, const VARIANT& depth, const VARIANT& exact);
+    LPDISPATCH _FindOneID(LONG nID, const VARIANT& depth);
+    LONG _FindName(LPCSTR name, LPDISPATCH pList, const VARIANT& depth, const VARIANT& exact);
+    LONG _FindID(LONG nID, LPDISPATCH pList, const VARIANT& depth);
+    LPDISPATCH _FindName2(LPCSTR name, const VARIANT& depth, const VARIANT& exact);
+    LPDISPATCH _FindID2(LONG nID, const VARIANT& depth);
+    BOOL _Remove(const VARIANT& item, const VARIANT& bDelete);
+    void _SortByID();
+    void _SortByName();
+    void _Add(LPDISPATCH pElement);
+    void _RemoveAll(const VARIANT& bDelete);
+    LPDISPATCH _GetChild(LONG index);
+    LPDISPATCH _Duplicate(const VARIANT& parent);
+    BOOL _MoveChild(LPDISPATCH pElement);
+    BOOL _GetEditNameFlag();
+    void _SetEditNameFlag(BOOL bEditName);
+    BOOL _GetDeleteFlag();
+    void _SetDeleteFlag(BOOL bDelete);
+    LPDISPATCH _FindOneClass(LPCSTR className, const VARIANT& depth);
+    LONG _FindClass(LPCSTR className, LPDISPATCH pList, const VARIANT& depth);
+    LPDISPATCH _FindClass2(LPCSTR className, const VARIANT& depth);
+    LPDISPATCH _GetRoot();
+    LPDISPATCH _FindParentName(LPCSTR name, const VARIANT& unused);
+    LPDISPATCH _FindParentID(LONG nID);
+    LPDISPATCH _FindParentClass(LPCSTR className);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CMElement)
 
 protected:
     // Matching rules shared by the find operations.

@@ -3,6 +3,8 @@
 // 32-bit count followed by the strings.
 #include "datacore/model/QoArray.h"
 #include "platform/mfc/CmdTarget.h"
+#include "platform/ole/DispatchMap.h"
+#include "platform/ole/OleObjectFactory.h"
 
 class CQoStringList : public CCmdTarget {
     DECLARE_SERIAL(CQoStringList)
@@ -37,6 +39,24 @@ public:
 
     void Serialize(CArchive& ar) override;
     void OnFinalRelease() override;
+
+    // Automation members (the handlers of the dispatch map).
+    LONG _GetPos();
+    void _SetPos(LONG pos);
+    LONG _GetCount();
+    void _Add(LPCSTR text);
+    void _Delete(LPCSTR text);
+    void _DeleteAt(LONG index);
+    void _DeleteAll();
+    void _SeekToBegin();
+    BOOL _SeekTo(LPCSTR text);
+    BOOL _GetString(BSTR* pText);
+    BSTR _GetAt(LONG index);
+    void _SetAt(LONG index, LPCSTR text);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CQoStringList)
 
 private:
     CQoArray<CString> m_names;

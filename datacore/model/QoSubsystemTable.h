@@ -4,6 +4,8 @@
 // lookups return the first match.
 #include "datacore/model/QoArray.h"
 #include "platform/mfc/CmdTarget.h"
+#include "platform/ole/DispatchMap.h"
+#include "platform/ole/OleObjectFactory.h"
 
 class CQoSubsystemTable : public CCmdTarget {
     DECLARE_SERIAL(CQoSubsystemTable)
@@ -34,6 +36,22 @@ public:
 
     void Serialize(CArchive& ar) override;
     void OnFinalRelease() override;
+
+    // Automation members (the handlers of the dispatch map).
+    LONG _GetCount();
+    BSTR _GetItem(LONG index);
+    void _SetItem(LONG index, LPCSTR name);
+    void _Add(LPCSTR name);
+    void _Delete(LPCSTR name);
+    void _DeleteAt(LONG index);
+    void _DeleteAll();
+    LONG _GetIndex(LPCSTR name);
+    void _Swap(LONG a, LONG b);
+    void _Sort();
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CQoSubsystemTable)
 
 private:
     CQoArray<CString> m_names;
