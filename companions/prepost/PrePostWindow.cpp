@@ -1,0 +1,357 @@
+#include "companions/prepost/PrePostWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/win32/Process.h"
+
+namespace vq::prepost {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& headers)
+{
+    auto* table = new QTableWidget(parent);
+    table->setObjectName(name);
+    table->setColumnCount(static_cast<int>(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    table->verticalHeader()->setDefaultSectionSize(20);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+// One cell: editable where the engineer may correct the text.
+QTableWidgetItem* cell(const std::string& text, bool editable)
+{
+    auto* item = new QTableWidgetItem(qt(text));
+    if (!editable)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QTableWidgetItem* checkCell(bool checked)
+{
+    auto* item = new QTableWidgetItem;
+    item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
+// Sets the row count and keeps the current row where it still exists (the first row otherwise).
+void resizeKeepingCurrent(QTableWidget* table, int rows)
+{
+    int current = table->currentRow();
+    table->setRowCount(rows);
+    if (rows == 0)
+        return;
+    table->setCurrentCell(current >= 0 && current < rows ? current : 0, 0);
+}
+
+std::string joined(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (const std::string& item : items)
+        out += (out.empty() ? "" : ", ") + item;
+    return out;
+}
+
+} // namespace
+
+PrePostWindow::PrePostWindow(PrePostServer& server) : m_server(server)
+{
+    setObjectName("prepostWindow");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(1200, 720);
+
+    m_file = new QLabel(this);
+    m_file->setObjectName("file");
+    m_save = new QPushButton(QString::fromUtf8("保存 (Save)"), this);
+    m_save->setObjectName("saveButton");
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(m_file, 1);
+    bar->addWidget(m_save);
+
+    m_worksheets = makeTable(this, "worksheets", {QString::fromUtf8("品番"), QString::fromUtf8("品名"), "Gap"});
+    m_layers = makeTable(this, "layers",
+                         {QString::fromUtf8("品番"), QString::fromUtf8("材料番号"), QString::fromUtf8("材料名"),
+                          "Edit side", QString::fromUtf8("板厚 [mm]")});
+    m_subsystems = makeTable(this, "subsystems", {"Subsystem", "Surface cavity", "Cavities", "Gap"});
+    m_leaks = makeTable(this, "leaks",
+                        {"Leak", "Shell", "Depth [m]", "Width [m]", "Length [m]", "Area [m2]", "Resistance",
+                         "Type", "Width per band"});
+    m_leakRows = makeTable(this, "leakRows", {"Freq [Hz]", "TL [dB]", "IL1 [dB]", "IL2 [dB]", "Width [m]"});
+
+    auto* leakSplit = new QSplitter(Qt::Vertical, this);
+    leakSplit->addWidget(m_leaks);
+    leakSplit->addWidget(m_leakRows);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName("details");
+    m_tabs->addTab(m_layers, QString::fromUtf8("積層構造 (Layers)"));
+    m_tabs->addTab(m_subsystems, QString::fromUtf8("サブシステム (Subsystems)"));
+    m_tabs->addTab(leakSplit, QString::fromUtf8("リーク (Leaks)"));
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(m_worksheets);
+    split->addWidget(m_tabs);
+    split->setSizes({380, 820});
+
+    m_status = new QLabel(this);
+    m_status->setObjectName("status");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addWidget(split, 1);
+    layout->addWidget(m_status);
+
+    connect(m_save, &QPushButton::clicked, this, [this] { saveProject(); });
+    connect(m_worksheets, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (!m_filling && row != previous)
+            fillSheetDetails();
+    });
+    connect(m_leaks, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (!m_filling && row != previous)
+            fillLeakRows();
+    });
+    for (QTableWidget* table : {m_worksheets, m_layers, m_subsystems, m_leaks, m_leakRows})
+        connect(table, &QTableWidget::itemChanged, this, [this, table](QTableWidgetItem* item) {
+            if (!m_filling)
+                cellEdited(table, item);
+        });
+
+    // The application and other programs change the project between events: follow it.
+    m_timer = new QTimer(this);
+    m_timer->setInterval(250);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+    m_timer->start();
+    refresh();
+}
+
+PrePostWindow::~PrePostWindow() = default;
+
+void PrePostWindow::setShown(bool shown)
+{
+    if (shown) {
+        refresh();
+        show();
+        raise();
+    } else {
+        hide();
+    }
+}
+
+void PrePostWindow::projectChanged() { refresh(); }
+
+void PrePostWindow::closeEvent(QCloseEvent* event)
+{
+    // Only hidden: the application still holds the project and the instance.
+    event->ignore();
+    m_server.setVisible(false);
+}
+
+int PrePostWindow::currentSheet() const { return m_worksheets->currentRow(); }
+
+int PrePostWindow::currentLeak() const { return m_leaks->currentRow(); }
+
+void PrePostWindow::refresh()
+{
+    const std::shared_ptr<PrePostDocument>& doc = m_server.document();
+    if (doc)
+        doc->reloadIfChangedOnDisk();
+    if (doc == m_shownDocument && (!doc || doc->revision() == m_shownRevision))
+        return;
+    if (doc != m_shownDocument) {
+        m_worksheets->setRowCount(0); // another project: start from its first worksheet
+        m_status->clear();
+    }
+    m_shownDocument = doc;
+    m_shownRevision = doc ? doc->revision() : ~0ull;
+    setWindowTitle(qt(windowCaption(m_server.mainWindow())));
+    m_file->setText(doc ? qt(doc->path()) + (doc->isModified() ? " *" : "") : QString::fromUtf8("(no project)"));
+    m_save->setEnabled(doc != nullptr);
+    fillWorksheets();
+}
+
+void PrePostWindow::fillWorksheets()
+{
+    m_filling = true;
+    const auto& doc = m_shownDocument;
+    int count = doc ? static_cast<int>(doc->project().worksheets.size()) : 0;
+    resizeKeepingCurrent(m_worksheets, count);
+    for (int i = 0; i < count; ++i) {
+        const vqnrb::Worksheet& ws = doc->project().worksheets[static_cast<size_t>(i)];
+        m_worksheets->setItem(i, 0, cell(ws.partNo, false));
+        m_worksheets->setItem(i, 1, cell(ws.partName, false));
+        m_worksheets->setItem(i, 2, cell(ws.gap, true));
+    }
+    m_filling = false;
+    fillSheetDetails();
+}
+
+void PrePostWindow::fillSheetDetails()
+{
+    m_filling = true;
+    const auto& doc = m_shownDocument;
+    int sheet = currentSheet();
+    const vqnrb::Worksheet* ws =
+        doc && sheet >= 0 && static_cast<size_t>(sheet) < doc->project().worksheets.size()
+            ? &doc->project().worksheets[static_cast<size_t>(sheet)]
+            : nullptr;
+    if (sheet != m_shownSheet) {
+        m_leaks->setRowCount(0); // another worksheet: start from its first leak
+        m_shownSheet = sheet;
+    }
+
+    int layers = ws ? static_cast<int>(ws->layers.size()) : 0;
+    resizeKeepingCurrent(m_layers, layers);
+    for (int i = 0; i < layers; ++i) {
+        const vqnrb::Layer& l = ws->layers[static_cast<size_t>(i)];
+        const vqnrb::Material* material = doc->project().findMaterial(l.materialNo);
+        m_layers->setItem(i, 0, cell(l.partNo, true));
+        m_layers->setItem(i, 1, cell(l.materialNo, true));
+        m_layers->setItem(i, 2, cell(material ? material->name : std::string(), false));
+        m_layers->setItem(i, 3, cell(l.editSide, true));
+        m_layers->setItem(i, 4, cell(l.thickness, true));
+    }
+
+    int subsystems = ws ? static_cast<int>(ws->subsystems.size()) : 0;
+    resizeKeepingCurrent(m_subsystems, subsystems);
+    for (int i = 0; i < subsystems; ++i) {
+        const vqnrb::SubsystemEntry& s = ws->subsystems[static_cast<size_t>(i)];
+        m_subsystems->setItem(i, 0, cell(s.name, false));
+        m_subsystems->setItem(i, 1, cell(s.surfaceCavity, false));
+        m_subsystems->setItem(i, 2, cell(joined(s.cavities), false));
+        m_subsystems->setItem(i, 3, cell(s.gap, true));
+    }
+
+    int leaks = ws ? static_cast<int>(ws->leaks.size()) : 0;
+    resizeKeepingCurrent(m_leaks, leaks);
+    for (int i = 0; i < leaks; ++i) {
+        const vqnrb::Leak& l = ws->leaks[static_cast<size_t>(i)];
+        int column = 0;
+        for (const std::string* text : {&l.name, &l.shell})
+            m_leaks->setItem(i, column++, cell(*text, false));
+        for (const std::string* text : {&l.depth, &l.width, &l.length, &l.area, &l.resistance, &l.type})
+            m_leaks->setItem(i, column++, cell(*text, true));
+        m_leaks->setItem(i, column, checkCell(l.widthPerFrequency));
+    }
+    m_filling = false;
+    fillLeakRows();
+}
+
+void PrePostWindow::fillLeakRows()
+{
+    m_filling = true;
+    const auto& doc = m_shownDocument;
+    int sheet = currentSheet();
+    int leak = currentLeak();
+    const vqnrb::Leak* l = nullptr;
+    if (doc && sheet >= 0 && static_cast<size_t>(sheet) < doc->project().worksheets.size()) {
+        const auto& leaks = doc->project().worksheets[static_cast<size_t>(sheet)].leaks;
+        if (leak >= 0 && static_cast<size_t>(leak) < leaks.size())
+            l = &leaks[static_cast<size_t>(leak)];
+    }
+    if (leak != m_shownLeak) {
+        m_leakRows->setRowCount(0);
+        m_shownLeak = leak;
+    }
+    int rows = l ? static_cast<int>(l->rows.size()) : 0;
+    resizeKeepingCurrent(m_leakRows, rows);
+    for (int i = 0; i < rows; ++i) {
+        const vqnrb::LeakRow& r = l->rows[static_cast<size_t>(i)];
+        int column = 0;
+        for (const std::string* text : {&r.freq, &r.tl, &r.il1, &r.il2, &r.width})
+            m_leakRows->setItem(i, column++, cell(*text, true));
+    }
+    m_filling = false;
+}
+
+void PrePostWindow::cellEdited(QTableWidget* table, QTableWidgetItem* item)
+{
+    if (!m_shownDocument || !m_server.isOpen(*m_shownDocument))
+        return;
+    try {
+        if (table == m_leaks && item->column() == 8)
+            m_shownDocument->setLeakWidthPerFrequency(currentSheet(), item->row(), item->checkState() == Qt::Checked);
+        else
+            applyEdit(table, item->row(), item->column(), item->text().toStdString());
+        m_status->clear();
+    } catch (const PrePostError& e) {
+        m_status->setText(qt(e.what()));
+    }
+    // Shown again from the project once the edit is done (derived texts such as the material name follow).
+    QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void PrePostWindow::applyEdit(QTableWidget* table, int row, int column, const std::string& text)
+{
+    PrePostDocument& doc = *m_shownDocument;
+    int sheet = currentSheet();
+    if (table == m_worksheets) {
+        doc.setWorksheetGap(row, text);
+    } else if (table == m_layers) {
+        vqnrb::Layer layer = doc.layer(sheet, row);
+        std::string* fields[] = {&layer.partNo, &layer.materialNo, nullptr, &layer.editSide, &layer.thickness};
+        if (fields[column])
+            *fields[column] = text;
+        doc.setLayer(sheet, row, layer);
+    } else if (table == m_subsystems) {
+        doc.setSubsystemGap(sheet, row, text);
+    } else if (table == m_leaks) {
+        vqnrb::Leak leak = doc.leak(sheet, row);
+        std::string* fields[] = {&leak.name,   &leak.shell, &leak.depth,      &leak.width,
+                                 &leak.length, &leak.area,  &leak.resistance, &leak.type};
+        *fields[column] = text;
+        doc.setLeak(sheet, row, leak);
+    } else if (table == m_leakRows) {
+        vqnrb::LeakRow r = doc.leakRow(sheet, currentLeak(), row);
+        std::string* fields[] = {&r.freq, &r.tl, &r.il1, &r.il2, &r.width};
+        *fields[column] = text;
+        doc.setLeakRow(sheet, currentLeak(), row, r);
+    }
+}
+
+void PrePostWindow::saveProject()
+{
+    const auto& doc = m_server.document();
+    if (!doc)
+        return;
+    try {
+        doc->save();
+        m_server.updateCaption();
+        m_status->setText(QString::fromUtf8("保存しました: ") + qt(doc->path()));
+    } catch (const PrePostError& e) {
+        m_status->setText(qt(e.what()));
+    }
+}
+
+namespace {
+// Windows are made only where the host runs a Qt application.
+const bool g_viewInstalled = [] {
+    setPrePostViewFactory([](PrePostServer& server) -> std::unique_ptr<PrePostView> {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return nullptr;
+        return std::make_unique<PrePostWindow>(server);
+    });
+    return true;
+}();
+} // namespace
+
+} // namespace vq::prepost
