@@ -17,6 +17,8 @@
 
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/Resource.h"
+#include "platform/ole/OleException.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/DocTemplate.h"
@@ -36,6 +38,8 @@ namespace {
 constexpr UINT kDocResource = 128, kForm = 300;
 constexpr UINT ID_TEST_VIEW = 40001, ID_TEST_DOC = 40002, ID_TEST_FRAME = 40003, ID_TEST_APP = 40004;
 constexpr UINT ID_TEST_USER_EXCEPTION = 40005, ID_TEST_FILE_EXCEPTION = 40006;
+constexpr UINT ID_TEST_DISPATCH_EXCEPTION = 40007, ID_TEST_OLE_EXCEPTION = 40008;
+constexpr UINT kSmallDialog = 301;
 
 const QByteArray& toolBarPng()
 {
@@ -61,6 +65,9 @@ vq::ResourceTable frameworkResources()
     vq::DialogTemplate form = dialog("", 0, 0, 160, 60, WS_CHILD | DS_CONTROL);
     form.items = {pushButton("Step", 1000, 5, 5, 60, 14), pushButton("Other", 1001, 70, 5, 60, 14)};
     t.dialogs[kForm] = form;
+    vq::DialogTemplate small = dialog("Small", 0, 0, 80, 30);
+    small.items = {defPushButton("OK", IDOK, 15, 10, 50, 14)};
+    t.dialogs[kSmallDialog] = small;
     vq::MenuItem file{"ﾌｧｲﾙ(&F)", 0, 0, {}};
     file.items = {{"新規作成(&N)\tCtrl+N", ID_FILE_NEW, 0, {}},     {"開く(&O)...\tCtrl+O", ID_FILE_OPEN, 0, {}},
                   {"上書き保存(&S)", ID_FILE_SAVE, 0, {}},          {"名前を付けて保存(&A)...", ID_FILE_SAVE_AS, 0, {}},
@@ -139,6 +146,8 @@ protected:
     void OnUpdateStep(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     void OnUserException() { AfxThrowUserException(); }
     void OnFileException() { AfxThrowFileException(CFileException::accessDenied, EACCES, "/nowhere"); }
+    void OnDispatchException() { AfxThrowOleDispatchException(2, "VQN_COM:OpenProject"); }
+    void OnOleException() { AfxThrowOleException(E_FAIL); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -148,6 +157,8 @@ BEGIN_MESSAGE_MAP(TestView, CFormView)
     ON_UPDATE_COMMAND_UI(1000, OnUpdateStep)
     ON_COMMAND(ID_TEST_USER_EXCEPTION, OnUserException)
     ON_COMMAND(ID_TEST_FILE_EXCEPTION, OnFileException)
+    ON_COMMAND(ID_TEST_DISPATCH_EXCEPTION, OnDispatchException)
+    ON_COMMAND(ID_TEST_OLE_EXCEPTION, OnOleException)
 END_MESSAGE_MAP()
 
 class TestFrame : public CFrameWnd {
@@ -300,6 +311,12 @@ TEST_F(FrameworkTest, CommandsRouteThroughViewDocumentFrameAndApplication)
     frame->SendMessage(WM_COMMAND, ID_TEST_USER_EXCEPTION, 0);
     driver.expectBoxText("/nowhere: Permission denied", IDOK);
     frame->SendMessage(WM_COMMAND, ID_TEST_FILE_EXCEPTION, 0);
+    driver.expectBoxText("VQN_COM:OpenProject", IDOK);
+    frame->SendMessage(WM_COMMAND, ID_TEST_DISPATCH_EXCEPTION, 0);
+    char oleText[256];
+    COleException(E_FAIL).GetErrorMessage(oleText, sizeof oleText);
+    driver.expectBoxText(oleText, IDOK);
+    frame->SendMessage(WM_COMMAND, ID_TEST_OLE_EXCEPTION, 0);
     frame->SendMessage(WM_COMMAND, ID_TEST_VIEW, 0);
     EXPECT_EQ(calls().back(), "view");
     // A menu item reaches the same handlers.
@@ -312,6 +329,19 @@ TEST_F(FrameworkTest, CommandsRouteThroughViewDocumentFrameAndApplication)
     driver.expectFileDialogCancel();
     save->trigger();
     EXPECT_EQ(driver.events().back(), "file save '名前を付けて保存'");
+}
+
+TEST_F(FrameworkTest, ADialogWithoutParentIsOwnedByTheMainWindow)
+{
+    ASSERT_NE(newDocument(), nullptr);
+    CWnd* main = AfxGetMainWnd();
+    driver.expectDialog(kSmallDialog).call([main](CWnd& dlg) {
+        EXPECT_EQ(dlg.GetParent(), main);
+        EXPECT_FALSE(main->IsWindowEnabled());
+    }).click(IDOK);
+    CDialog dlg(kSmallDialog);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(main->IsWindowEnabled());
 }
 
 TEST_F(FrameworkTest, UpdateHandlersSetTheControlsOfAForm)

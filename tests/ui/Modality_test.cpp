@@ -257,6 +257,18 @@ TEST_F(ModalityTest, UnexpectedWindowsGetTheSafeAnswerAndLeftoversAndOpenDialogs
     EXPECT_NE(failures[3].find("did not come"), std::string::npos);
 }
 
+// Without a driver real windows run; on an offscreen screen nobody can answer
+// them, so they get the answer that changes nothing instead of waiting for ever.
+TEST_F(ModalityTest, WithoutADriverOffscreenWindowsDoNotWait)
+{
+    ASSERT_EQ(vq::uiDriver(), nullptr);
+    ASSERT_TRUE(vq::isHeadless());
+    DemoDialog dlg(log);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(AfxMessageBox(kAskPrompt, MB_YESNO), IDYES);
+    EXPECT_EQ(AfxMessageBox(kAskPrompt, MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+}
+
 TEST_F(ModalityTest, ActionsReachOnlyVisibleEnabledControls)
 {
     std::vector<std::string> failures;
