@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QStyleFactory>
+#include <clocale>
 #include <memory>
 #include <vector>
 
@@ -180,6 +181,8 @@ QApplication* vq::ensureQtApplication()
     c.argc = static_cast<int>(c.args.size());
     // Lives for the rest of the process: widgets of static objects may outlive any scope.
     auto* app = new QApplication(c.argc, c.argv.data());
+    // Qt takes the user's locale for the C library; numbers in text stay in the C locale.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(fixedPalette());
     QApplication::setFont(dialogFont("MS UI Gothic", 9));

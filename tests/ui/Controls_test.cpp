@@ -3,6 +3,7 @@
 // SetWindowText on an edit sends EN_CHANGE; what a person does notifies.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,23 @@ TEST_F(ControlsTest, ListViewChangesNotifyWhoeverMakesThem)
     EXPECT_EQ(pos, nullptr);
     dlg.list.DeleteAllItems();
     EXPECT_EQ(dlg.list.GetItemCount(), 0);
+}
+
+// Dialog units become pixels with the fixed base units of the 9-point font:
+// 6 pixels per 4 units across and 12 per 8 down, on every machine.
+TEST_F(ControlsTest, TemplateGeometryUsesFixedBaseUnits)
+{
+    CRect r;
+    dlg.edit.GetWindowRect(r);
+    dlg.ScreenToClient(r);
+    EXPECT_EQ(r, CRect(240, 8, 240 + 135, 8 + 18)); // EDITTEXT at (160, 5) sized 90 x 12
+    CRect client;
+    dlg.GetClientRect(client);
+    EXPECT_EQ(client.Size(), CSize(390, 240)); // 260 x 160
+    CRect mapped(0, 0, 4, 8);
+    dlg.MapDialogRect(mapped);
+    EXPECT_EQ(mapped, CRect(0, 0, 6, 12));
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), std::string("C"));
 }
 
 TEST_F(ControlsTest, ProgressBarKeepsA32BitRangeAndDataExchangeRefusesBadNumbers)
