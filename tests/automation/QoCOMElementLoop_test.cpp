@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "datacore/automation/QoCOM_Data.h"
 #include "datacore/automation/QoCOM_MElement.h"
 #include "datacore/automation/QoCOM_SubsystemTable.h"
+#include "datacore/automation/QoCOM_VecFunc.h"
 #include "datacore/model/MElement.h"
 #include "datacore/model/QoFunc.h"
 #include "datacore/model/QoSubsystemTable.h"
@@ -279,4 +281,21 @@ TEST(SubsystemTableLoop, EditsThroughTheWrapperEqualTheSameEditsDoneDirectly) {
         EXPECT_EQ(served.GetCount(), 0);
     }
     EXPECT_EQ(served.m_dwRef, 1);
+}
+
+TEST_F(ElementLoop, FunctionMembersAskedOfAPlainElementLeaveTheClientsDefaults) {
+    CQoCOM_MElement trunk = remoteAt({2});
+    CQoCOM_VecFunc asFunction;
+    asFunction.SetDispatch(trunk.GetDispatch());
+    EXPECT_EQ(asFunction.GetValue(0, 0), 0.0);
+    EXPECT_EQ(asFunction.GetDataCount(), 0);
+    EXPECT_EQ(asFunction.GetSubsystem(0), "");
+    asFunction.SetValue(0, 0, 1.0);
+    CQoCOM_Data asData;
+    asData.SetDispatch(trunk.GetDispatch());
+    CQoCOM_SubsystemTable table = wrap<CQoCOM_SubsystemTable>(served->GetIDispatch(FALSE));
+    EXPECT_FALSE(asData.GetSubsystemTable(&table));
+    EXPECT_EQ(table.GetCount(), 0) << "out still holds what it held (an element, which has no Count)";
+    EXPECT_EQ(asFunction.GetName(), "trunk") << "the element's own members still answer";
+    EXPECT_EQ(dump(remote), dump(direct.get()));
 }
