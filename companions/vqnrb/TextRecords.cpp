@@ -1,0 +1,297 @@
+#include "companions/vqnrb/TextRecords.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace vq::text {
+
+namespace {
+
+std::string lineText(int line) { return "line " + std::to_string(line); }
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void syncPath(const std::string& path, int flags)
+{
+    int fd = ::open(path.c_str(), flags);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeAll(int fd, std::string_view content)
+{
+    while (!content.empty()) {
+        ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        content.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+const std::string& Record::at(size_t i) const
+{
+    if (i >= fields.size())
+        fail("\"" + fields.front() + "\" needs at least " + std::to_string(i + 1) + " fields");
+    return fields[i];
+}
+
+double Record::number(size_t i) const
+{
+    std::optional<double> value = parseNumber(at(i));
+    if (!value)
+        fail("field " + std::to_string(i + 1) + " of \"" + keyword() + "\" is not a number: \"" + fields[i] + "\"");
+    return *value;
+}
+
+bool Record::flag(size_t i) const
+{
+    const std::string& text = at(i);
+    if (text != "0" && text != "1")
+        fail("field " + std::to_string(i + 1) + " of \"" + keyword() + "\" must be 0 or 1");
+    return text == "1";
+}
+
+void Record::expectFields(size_t min, size_t max) const
+{
+    if (fields.size() < min || fields.size() > max)
+        fail("\"" + keyword() + "\" has " + std::to_string(fields.size()) + " fields, expected " +
+             (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)));
+}
+
+void Record::fail(const std::string& message) const { throw FormatError(lineText(line) + ": " + message); }
+
+std::string escapeField(std::string_view field)
+{
+    std::string out;
+    out.reserve(field.size());
+    for (char c : field) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string unescapeField(std::string_view field)
+{
+    std::string out;
+    out.reserve(field.size());
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            out += field[i];
+            continue;
+        }
+        char next = i + 1 < field.size() ? field[i + 1] : '\0';
+        switch (next) {
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            throw FormatError("a backslash starts no known escape");
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string joinRecord(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i)
+            line += '\t';
+        line += escapeField(fields[i]);
+    }
+    line += '\n';
+    return line;
+}
+
+std::vector<Record> parseRecords(std::string_view text)
+{
+    std::vector<Record> records;
+    int number = 0;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == '#')
+            continue;
+        Record record;
+        record.line = number;
+        size_t start = 0;
+        while (true) {
+            size_t tab = line.find('\t', start);
+            try {
+                record.fields.push_back(unescapeField(line.substr(start, tab - start)));
+            } catch (const FormatError& e) {
+                throw FormatError(lineText(number) + ": " + e.what());
+            }
+            if (tab == std::string_view::npos)
+                break;
+            start = tab + 1;
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+std::string formatNumber(double value)
+{
+    char buffer[400];
+    // Plain decimals where they read well, an exponent for the very small and the very large.
+    double magnitude = std::fabs(value);
+    std::chars_format style = value == 0 || (magnitude >= 1e-5 && magnitude < 1e15) ? std::chars_format::fixed
+                                                                                      : std::chars_format::scientific;
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, style);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::optional<double> parseNumber(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    // from_chars takes no leading '+'; a plus sign is a fine way to write a number.
+    std::string_view digits = text.front() == '+' ? text.substr(1) : text;
+    if (digits.empty() || (digits.front() == '-' && text.front() == '+'))
+        return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
+        return std::nullopt;
+    // from_chars also reads "inf" and "nan", which are refused above; hexadecimal needs chars_format::hex.
+    return value;
+}
+
+double leadingNumber(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    size_t j = i;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+        ++j;
+    size_t mantissa = j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+        ++j;
+    if (j < text.size() && text[j] == '.') {
+        ++j;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+            ++j;
+    }
+    if (j == mantissa || (j == mantissa + 1 && text[mantissa] == '.'))
+        return 0.0;
+    if (j < text.size() && (text[j] == 'e' || text[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-'))
+            ++k;
+        if (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) {
+            while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])))
+                ++k;
+            j = k;
+        }
+    }
+    std::optional<double> value = parseNumber(text.substr(i, j - i));
+    return value ? *value : 0.0;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FormatError("\"" + path + "\" cannot be read");
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad())
+        throw FormatError("\"" + path + "\" cannot be read");
+    return content.str();
+}
+
+void writeFileAtomically(const std::string& path, std::string_view content)
+{
+    std::string folder = folderOf(path);
+    std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    if (base.empty())
+        throw FormatError("\"" + path + "\" names no file");
+    std::string temp = folder + "/." + base + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        throw FormatError("no file can be created in the folder of \"" + path + "\"");
+    bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+    ::close(fd);
+    // The new file gets the old one's permissions, or the usual ones for a new file.
+    struct stat st {};
+    mode_t mode;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (!written || ::chmod(temp.c_str(), mode) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw FormatError("\"" + path + "\" cannot be written");
+    }
+    syncPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
+FileStamp fileStamp(const std::string& path)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return stamp;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+} // namespace vq::text
