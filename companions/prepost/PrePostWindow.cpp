@@ -31,35 +31,50 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& he
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     table->verticalHeader()->setDefaultSectionSize(20);
+    table->horizontalHeader()->setDefaultSectionSize(84);
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
 
-// One cell: editable where the engineer may correct the text.
-QTableWidgetItem* cell(const std::string& text, bool editable)
+// Shows a text in a cell, editable where the engineer may correct it. A cell
+// that is there keeps its item (and an editor open on it), so that following
+// the project does not disturb the engineer's typing.
+void setCell(QTableWidget* table, int row, int column, const std::string& text, bool editable)
 {
-    auto* item = new QTableWidgetItem(qt(text));
-    if (!editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    Qt::ItemFlags flags = editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable;
+    if (item->flags() != flags)
+        item->setFlags(flags);
+    if (item->text() != qt(text))
+        item->setText(qt(text));
 }
 
-QTableWidgetItem* checkCell(bool checked)
+void setCheckCell(QTableWidget* table, int row, int column, bool checked)
 {
-    auto* item = new QTableWidgetItem;
-    item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
-    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    return item;
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+        table->setItem(row, column, item);
+    }
+    Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
+    // A new item has no check state yet (and would show no box) until one is set.
+    if (!item->data(Qt::CheckStateRole).isValid() || item->checkState() != state)
+        item->setCheckState(state);
 }
 
 // Sets the row count and keeps the current row where it still exists (the first row otherwise).
 void resizeKeepingCurrent(QTableWidget* table, int rows)
 {
-    int current = table->currentRow();
     table->setRowCount(rows);
-    if (rows == 0)
-        return;
-    table->setCurrentCell(current >= 0 && current < rows ? current : 0, 0);
+    // Moving the current cell would close an editor open on it: only a current row that went is replaced.
+    int current = table->currentRow();
+    if (rows > 0 && (current < 0 || current >= rows))
+        table->setCurrentCell(0, 0);
 }
 
 std::string joined(const std::vector<std::string>& items)
@@ -197,10 +212,11 @@ void PrePostWindow::fillWorksheets()
     resizeKeepingCurrent(m_worksheets, count);
     for (int i = 0; i < count; ++i) {
         const vqnrb::Worksheet& ws = doc->project().worksheets[static_cast<size_t>(i)];
-        m_worksheets->setItem(i, 0, cell(ws.partNo, false));
-        m_worksheets->setItem(i, 1, cell(ws.partName, false));
-        m_worksheets->setItem(i, 2, cell(ws.gap, true));
+        setCell(m_worksheets, i, 0, ws.partNo, false);
+        setCell(m_worksheets, i, 1, ws.partName, false);
+        setCell(m_worksheets, i, 2, ws.gap, true);
     }
+    m_worksheets->resizeColumnToContents(1);
     m_filling = false;
     fillSheetDetails();
 }
@@ -224,21 +240,21 @@ void PrePostWindow::fillSheetDetails()
     for (int i = 0; i < layers; ++i) {
         const vqnrb::Layer& l = ws->layers[static_cast<size_t>(i)];
         const vqnrb::Material* material = doc->project().findMaterial(l.materialNo);
-        m_layers->setItem(i, 0, cell(l.partNo, true));
-        m_layers->setItem(i, 1, cell(l.materialNo, true));
-        m_layers->setItem(i, 2, cell(material ? material->name : std::string(), false));
-        m_layers->setItem(i, 3, cell(l.editSide, true));
-        m_layers->setItem(i, 4, cell(l.thickness, true));
+        setCell(m_layers, i, 0, l.partNo, true);
+        setCell(m_layers, i, 1, l.materialNo, true);
+        setCell(m_layers, i, 2, material ? material->name : std::string(), false);
+        setCell(m_layers, i, 3, l.editSide, true);
+        setCell(m_layers, i, 4, l.thickness, true);
     }
 
     int subsystems = ws ? static_cast<int>(ws->subsystems.size()) : 0;
     resizeKeepingCurrent(m_subsystems, subsystems);
     for (int i = 0; i < subsystems; ++i) {
         const vqnrb::SubsystemEntry& s = ws->subsystems[static_cast<size_t>(i)];
-        m_subsystems->setItem(i, 0, cell(s.name, false));
-        m_subsystems->setItem(i, 1, cell(s.surfaceCavity, false));
-        m_subsystems->setItem(i, 2, cell(joined(s.cavities), false));
-        m_subsystems->setItem(i, 3, cell(s.gap, true));
+        setCell(m_subsystems, i, 0, s.name, false);
+        setCell(m_subsystems, i, 1, s.surfaceCavity, false);
+        setCell(m_subsystems, i, 2, joined(s.cavities), false);
+        setCell(m_subsystems, i, 3, s.gap, true);
     }
 
     int leaks = ws ? static_cast<int>(ws->leaks.size()) : 0;
@@ -247,10 +263,10 @@ void PrePostWindow::fillSheetDetails()
         const vqnrb::Leak& l = ws->leaks[static_cast<size_t>(i)];
         int column = 0;
         for (const std::string* text : {&l.name, &l.shell})
-            m_leaks->setItem(i, column++, cell(*text, false));
+            setCell(m_leaks, i, column++, *text, false);
         for (const std::string* text : {&l.depth, &l.width, &l.length, &l.area, &l.resistance, &l.type})
-            m_leaks->setItem(i, column++, cell(*text, true));
-        m_leaks->setItem(i, column, checkCell(l.widthPerFrequency));
+            setCell(m_leaks, i, column++, *text, true);
+        setCheckCell(m_leaks, i, column, l.widthPerFrequency);
     }
     m_filling = false;
     fillLeakRows();
@@ -278,7 +294,7 @@ void PrePostWindow::fillLeakRows()
         const vqnrb::LeakRow& r = l->rows[static_cast<size_t>(i)];
         int column = 0;
         for (const std::string* text : {&r.freq, &r.tl, &r.il1, &r.il2, &r.width})
-            m_leakRows->setItem(i, column++, cell(*text, true));
+            setCell(m_leakRows, i, column++, *text, true);
     }
     m_filling = false;
 }
