@@ -9,6 +9,7 @@
 #include "datacore/model/QoStdData.h"
 #include "datacore/model/QoStringList.h"
 #include "datacore/model/QoSubsystemTable.h"
+#include "platform/mfc/MessageBox.h"
 
 namespace {
 
@@ -26,6 +27,14 @@ void readAll(const uint8_t* data, size_t size, Read read)
 }
 
 } // namespace
+
+// Elements report archive errors in a message box: answer every box at once,
+// without a window.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    vq::setMessageBoxHook([](const MessageBoxRequest&) { return IDOK; });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
