@@ -6,7 +6,6 @@
 #include "datacore/model/RobustFit.h"
 #include "platform/gfx/GfxUtil.h"
 #include "platform/mfc/File.h"
-#include "platform/ole/Unknown.h"
 
 IMPLEMENT_SERIAL(CQoClfFunc, CQoFuncElement, VERSIONABLE_SCHEMA | 101)
 
@@ -190,15 +189,6 @@ BOOL CQoClfFunc::Import(CStdioFile& file)
         }
         return TRUE;
     });
-}
-
-BOOL CQoClfFunc::CopyDataFromIDispatch(IDispatch* pSource)
-{
-    // The copy from a remote function belongs to the automation layer; until
-    // it is there the reference is released and nothing is copied.
-    if (pSource)
-        pSource->Release();
-    return FALSE;
 }
 
 void CQoClfFunc::Serialize(CArchive& ar)

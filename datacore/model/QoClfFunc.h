@@ -62,6 +62,17 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // Automation members (the handlers of the dispatch map).
+    BSTR _GetSubsystem(LONG which);
+    void _SetSubsystem(LONG which, LPCSTR name);
+    double _GetValue(LONG band, LONG direction);
+    void _SetValue(LONG band, LONG direction, double value);
+    LONG _GetSubsystemIndex(LPCSTR name);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CQoClfFunc)
+
 protected:
     void DoRobustEstimation(UINT d);
 

@@ -95,6 +95,28 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // Automation members (the handlers of the dispatch map).
+    LONG _GetSerialNumber();
+    DATE _GetDateCreated();
+    short _GetFreqDomainType();
+    double _GetStartFreq();
+    double _GetEndFreq();
+    LONG _GetFreqCount();
+    LPDISPATCH _GetSubsystemTable();
+    void _SetSubsystemTable(LPDISPATCH pTable);
+    LONG _GetSubsystemCount();
+    void _SetFreqInfo(short type, double start, double end);
+    short _ConnectionType(LPCSTR a, LPCSTR b, LONG band);
+    void _GetConnections(LPCSTR name, LONG band, short type, LPDISPATCH pTable);
+    VARIANT _GetConnections2(LPCSTR name, LONG band, short type);
+    BOOL _CreateConnectionInfo(LPDISPATCH pTable);
+    BOOL _UpdateConnectionInfo();
+    double _GetFreq(LONG band);
+    BSTR _GetSubsystem(LONG index);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+
 protected:
     // Gives the plain vector and matrix children the data set's table.
     void SetChildSubsystemTable();

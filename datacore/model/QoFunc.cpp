@@ -7,7 +7,6 @@
 #include "datacore/model/RobustFit.h"
 #include "platform/gfx/GfxUtil.h"
 #include "platform/mfc/File.h"
-#include "platform/ole/Unknown.h"
 
 IMPLEMENT_SERIAL(CQoFunc, CQoFuncElement, VERSIONABLE_SCHEMA | 101)
 IMPLEMENT_SERIAL(CQoDlfFunc, CQoFunc, VERSIONABLE_SCHEMA | 101)
@@ -140,15 +139,6 @@ BOOL CQoFunc::Export(CStdioFile& file)
 }
 
 BOOL CQoFunc::Import(CStdioFile& file) { return CQoFuncElement::Import(file) && ImportDataLine(file, nullptr); }
-
-BOOL CQoFunc::CopyDataFromIDispatch(IDispatch* pSource)
-{
-    // The copy from a remote function belongs to the automation layer; until
-    // it is there the reference is released and nothing is copied.
-    if (pSource)
-        pSource->Release();
-    return FALSE;
-}
 
 void CQoFunc::Serialize(CArchive& ar)
 {

@@ -47,6 +47,14 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // Automation members (the handlers of the dispatch map).
+    double _GetValue(LONG band);
+    void _SetValue(LONG band, double value);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CQoFunc)
+
 protected:
     // Writes "<first>" and one value field per frequency, then "\n".
     BOOL ExportDataLine(CStdioFile& file, const CString& firstField) const;
@@ -88,6 +96,14 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // Automation members (the handlers of the dispatch map).
+    BSTR _GetSubsystem();
+    void _SetSubsystem(LPCSTR name);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CQoDlfFunc)
+
 protected:
     CString m_strSubsystem;
 };
@@ -109,6 +125,14 @@ public:
     BOOL Import(CStdioFile& file) override;
 
     void Serialize(CArchive& ar) override;
+
+    // Automation members (the handlers of the dispatch map).
+    BSTR _GetSubsystem();
+    void _SetSubsystem(LPCSTR name);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CQoPowerFunc)
 
 protected:
     CString m_strSubsystem;

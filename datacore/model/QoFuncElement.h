@@ -35,7 +35,21 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // Automation members (the handlers of the dispatch map).
+    LONG _GetDataCount();
+    LONG _FindDataIndex(double frequency);
+    void _SetAllValues(const VARIANT& value);
+    void _Empty();
+    double _GetDataIndex(LONG band);
+    void _SetDataIndex(LONG band, double frequency);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+
 protected:
+    // Code 3 at the position unless the band is one of the function's.
+    void CheckBand(LONG band, int position) const;
+
     // Runs a text export or import step; a CFileException ends it with FALSE.
     static BOOL CatchFileErrors(const std::function<BOOL()>& body);
 

@@ -10,7 +10,6 @@
 #include "platform/gfx/GfxUtil.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
-#include "platform/ole/Unknown.h"
 
 IMPLEMENT_SERIAL(CQoMatFunc, CQoFuncElement, VERSIONABLE_SCHEMA | 101)
 IMPLEMENT_SERIAL(CQoUnfixMatFunc, CQoMatFunc, VERSIONABLE_SCHEMA | 101)
@@ -114,15 +113,6 @@ void CQoMatFunc::SetColSubsystemTable(CQoSubsystemTable* pTable)
     m_colTable.share(pTable);
     if (static_cast<UINT>(m_colTable.count()) != m_nCol)
         AllocateValues(m_nRow, static_cast<UINT>(m_colTable.count()));
-}
-
-BOOL CQoMatFunc::CopyDataFromIDispatch(IDispatch* pSource)
-{
-    // The copy from a remote function belongs to the automation layer; until
-    // it is there the reference is released and nothing is copied.
-    if (pSource)
-        pSource->Release();
-    return FALSE;
 }
 
 void CQoMatFunc::SetAllValues(double x) { std::fill(m_values.begin(), m_values.end(), x); }

@@ -78,6 +78,22 @@ public:
     // a value other than 0, then -1, -1. The names come from the owner.
     void Serialize(CArchive& ar) override;
 
+    // Automation members (the handlers of the dispatch map).
+    void _SetRowSubsystemTable(LPDISPATCH pTable);
+    void _SetColSubsystemTable(LPDISPATCH pTable);
+    LONG _GetRowSubsystemCount();
+    LONG _GetColSubsystemCount();
+    double _GetValue(LONG band, LONG row, LONG col);
+    void _SetValue(LONG band, LONG row, LONG col, double value);
+    BSTR _GetRowSubsystem(LONG index);
+    BSTR _GetColSubsystem(LONG index);
+    LONG _GetRowSubsystemIndex(LPCSTR name);
+    LONG _GetColSubsystemIndex(LPCSTR name);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CQoMatFunc)
+
 protected:
     size_t Offset(UINT f, UINT r, UINT c) const { return (size_t(f) * m_nRow + r) * m_nCol + c; }
     bool HasValue(UINT f, UINT r, UINT c) const

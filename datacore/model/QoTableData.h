@@ -73,6 +73,19 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // Automation members (the handlers of the dispatch map).
+    short _GetTableDataType();
+    void _SetTableDataType(short nType);
+    LONG _GetTableIndexCount();
+    LONG _GetTableRowCount(const VARIANT& index);
+    LONG _GetTableColCount(const VARIANT& index);
+    BSTR _GetTableIndexText(LONG index);
+    BSTR _GetTableCellText(LONG row, LONG col, const VARIANT& index, const VARIANT& precision);
+    LONG _GetTableCellColor(LONG row, LONG col, const VARIANT& index);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+
 protected:
     void AddDataToUndoBuffer(UINT i, UINT j, UINT k, double old);
 

@@ -10,7 +10,6 @@
 #include "platform/gfx/GfxUtil.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
-#include "platform/ole/Unknown.h"
 
 IMPLEMENT_SERIAL(CQoVecFunc, CQoFuncElement, VERSIONABLE_SCHEMA | 101)
 IMPLEMENT_SERIAL(CQoUnfixVecFunc, CQoVecFunc, VERSIONABLE_SCHEMA | 101)
@@ -74,15 +73,6 @@ void CQoVecFunc::SetSubsystemTable(CQoSubsystemTable* pTable)
     m_table.share(pTable);
     if (static_cast<UINT>(m_table.count()) != m_nSubsystem)
         AllocateValues(static_cast<UINT>(m_table.count()));
-}
-
-BOOL CQoVecFunc::CopyDataFromIDispatch(IDispatch* pSource)
-{
-    // The copy from a remote function belongs to the automation layer; until
-    // it is there the reference is released and nothing is copied.
-    if (pSource)
-        pSource->Release();
-    return FALSE;
 }
 
 void CQoVecFunc::SetAllValues(double x) { std::fill(m_values.begin(), m_values.end(), x); }

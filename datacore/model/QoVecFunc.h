@@ -74,6 +74,18 @@ public:
     // value other than 0, then -1. The names come from the function's owner.
     void Serialize(CArchive& ar) override;
 
+    // Automation members (the handlers of the dispatch map).
+    void _SetSubsystemTable(LPDISPATCH pTable);
+    LONG _GetSubsystemCount();
+    double _GetValue(LONG band, LONG subsystem);
+    void _SetValue(LONG band, LONG subsystem, double value);
+    BSTR _GetSubsystem(LONG index);
+    LONG _GetSubsystemIndex(LPCSTR name);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CQoVecFunc)
+
 protected:
     // Frees the values and allocates nSubsystem per frequency, all 0.0.
     void AllocateValues(UINT nSubsystem);
@@ -126,6 +138,14 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // Automation members (the handlers of the dispatch map).
+    BSTR _GetCavity();
+    void _SetCavity(LPCSTR name);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CQoCavityFunc)
+
 protected:
     CString m_strCavity;
 };
@@ -145,6 +165,14 @@ public:
     CQoCavity2Func& operator=(const CQoCavity2Func& other);
 
     void Serialize(CArchive& ar) override;
+
+    // Automation members (the handlers of the dispatch map).
+    BSTR _GetCavity(LONG which);
+    void _SetCavity(LONG which, LPCSTR name);
+
+    DECLARE_DISPATCH_MAP()
+    DECLARE_INTERFACE_MAP()
+    DECLARE_OLECREATE(CQoCavity2Func)
 
 protected:
     CString m_strCavity[2];

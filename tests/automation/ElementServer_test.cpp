@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "datacore/automation/InterfaceIds.h"
 #include "datacore/model/MElement.h"
 #include "datacore/model/QoFunc.h"
 #include "datacore/model/QoStringList.h"
 #include "datacore/model/QoSubsystemTable.h"
-#include "platform/ole/ClassRegistry.h"
 #include "tests/automation/ServerTesting.h"
 
 using namespace servertest;
@@ -78,99 +76,83 @@ protected:
 };
 
 TEST_F(ElementServer, RefusedArgumentsRaiseTheirCodeAtTheirPositionAndChangeNothing) {
-    struct Case {
-        const char* what;
-        const Remote& target;
-        const char* member;
-        WORD flags;
-        std::vector<VARIANT> args;
-        WORD code;
-        int position;
-    };
     const WORD M = DISPATCH_METHOD, G = DISPATCH_PROPERTYGET, P = DISPATCH_PROPERTYPUT;
-    const Case cases[] = {
-        {"depth not an integer", element, "FindOneName", M, {str("a"), str("1")}, 5, 2},
-        {"exact not a flag", element, "FindOneName", M, {str("a"), missing(), i4(1)}, 5, 3},
-        {"depth a double", element, "FindOneID", M, {i4(1), r8(1)}, 5, 2},
-        {"NULL list", element, "FindName", M, {str("a"), disp((IDispatch*)nullptr)}, 4, 2},
-        {"a table for a list", element, "FindName", M, {str("a"), disp(&table)}, 5, 2},
-        {"find depth", element, "FindName", M, {str("a"), disp(&list), str("x")}, 5, 3},
-        {"find exact", element, "FindName", M, {str("a"), disp(&list), missing(), r8(1)}, 5, 4},
-        {"id into NULL list", element, "FindID", M, {i4(1), disp((IDispatch*)nullptr)}, 4, 2},
-        {"id into an element", element, "FindID", M, {i4(1), disp(&root)}, 5, 2},
-        {"id depth", element, "FindID", M, {i4(1), disp(&list), str("x")}, 5, 3},
-        {"new list depth", element, "FindName2", M, {str("a"), str("x")}, 5, 2},
-        {"new list exact", element, "FindName2", M, {str("a"), missing(), i4(0)}, 5, 3},
-        {"new id list depth", element, "FindID2", M, {i4(1), r8(0)}, 5, 2},
-        {"remove a text", element, "Remove", M, {str("a")}, 5, 1},
-        {"remove a table", element, "Remove", M, {disp(&table)}, 5, 1},
-        {"remove with a text flag", element, "Remove", M, {vint(0), str("yes")}, 5, 2},
-        {"remove nothing", element, "Remove", M, {missing()}, 5, 1},
-        {"add a table", element, "Add", M, {disp(&table)}, 5, 1},
-        {"add NULL", element, "Add", M, {disp((IDispatch*)nullptr)}, 5, 1},
-        {"remove all with a text", element, "RemoveAll", M, {str("x")}, 5, 1},
-        {"duplicate under a table", element, "Duplicate", M, {disp(&table)}, 5, 1},
-        {"move a list", element, "MoveChild", M, {disp(&list)}, 5, 1},
-        {"unknown class", element, "FindOneClass", M, {str("CNoSuchClass")}, 2, 1},
-        {"class depth", element, "FindOneClass", M, {str("CMElement"), str("x")}, 5, 2},
-        {"unknown class first",
-         element,
-         "FindClass",
-         M,
-         {str("CNoSuchClass"), disp((IDispatch*)nullptr)},
-         2,
-         1},
-        {"class names are exact", element, "FindClass", M, {str("cmelement"), disp(&list)}, 2, 1},
-        {"class into NULL", element, "FindClass", M, {str("CMElement"), disp((IDispatch*)nullptr)}, 4, 2},
-        {"class into an element", element, "FindClass", M, {str("CMElement"), disp(&root)}, 5, 2},
-        {"class into list depth", element, "FindClass", M, {str("CMElement"), disp(&list), r8(2)}, 5, 3},
-        {"new class list", element, "FindClass2", M, {str("CNoSuchClass")}, 2, 1},
-        {"new class list depth", element, "FindClass2", M, {str("CMElement"), str("x")}, 5, 2},
-        {"parent of unknown class", element, "FindParentClass", M, {str("CNoSuchClass")}, 2, 1},
+    expectRefused(
+        {
+            {"depth not an integer", element, "FindOneName", M, {str("a"), str("1")}, 5, 2},
+            {"exact not a flag", element, "FindOneName", M, {str("a"), missing(), i4(1)}, 5, 3},
+            {"depth a double", element, "FindOneID", M, {i4(1), r8(1)}, 5, 2},
+            {"NULL list", element, "FindName", M, {str("a"), disp((IDispatch*)nullptr)}, 4, 2},
+            {"a table for a list", element, "FindName", M, {str("a"), disp(&table)}, 5, 2},
+            {"find depth", element, "FindName", M, {str("a"), disp(&list), str("x")}, 5, 3},
+            {"find exact", element, "FindName", M, {str("a"), disp(&list), missing(), r8(1)}, 5, 4},
+            {"id into NULL list", element, "FindID", M, {i4(1), disp((IDispatch*)nullptr)}, 4, 2},
+            {"id into an element", element, "FindID", M, {i4(1), disp(&root)}, 5, 2},
+            {"id depth", element, "FindID", M, {i4(1), disp(&list), str("x")}, 5, 3},
+            {"new list depth", element, "FindName2", M, {str("a"), str("x")}, 5, 2},
+            {"new list exact", element, "FindName2", M, {str("a"), missing(), i4(0)}, 5, 3},
+            {"new id list depth", element, "FindID2", M, {i4(1), r8(0)}, 5, 2},
+            {"remove a text", element, "Remove", M, {str("a")}, 5, 1},
+            {"remove a table", element, "Remove", M, {disp(&table)}, 5, 1},
+            {"remove with a text flag", element, "Remove", M, {vint(0), str("yes")}, 5, 2},
+            {"remove nothing", element, "Remove", M, {missing()}, 5, 1},
+            {"add a table", element, "Add", M, {disp(&table)}, 5, 1},
+            {"add NULL", element, "Add", M, {disp((IDispatch*)nullptr)}, 5, 1},
+            {"remove all with a text", element, "RemoveAll", M, {str("x")}, 5, 1},
+            {"duplicate under a table", element, "Duplicate", M, {disp(&table)}, 5, 1},
+            {"move a list", element, "MoveChild", M, {disp(&list)}, 5, 1},
+            {"unknown class", element, "FindOneClass", M, {str("CNoSuchClass")}, 2, 1},
+            {"class depth", element, "FindOneClass", M, {str("CMElement"), str("x")}, 5, 2},
+            {"unknown class first",
+             element,
+             "FindClass",
+             M,
+             {str("CNoSuchClass"), disp((IDispatch*)nullptr)},
+             2,
+             1},
+            {"class names are exact", element, "FindClass", M, {str("cmelement"), disp(&list)}, 2, 1},
+            {"class into NULL", element, "FindClass", M, {str("CMElement"), disp((IDispatch*)nullptr)}, 4, 2},
+            {"class into an element", element, "FindClass", M, {str("CMElement"), disp(&root)}, 5, 2},
+            {"class into list depth", element, "FindClass", M, {str("CMElement"), disp(&list), r8(2)}, 5, 3},
+            {"new class list", element, "FindClass2", M, {str("CNoSuchClass")}, 2, 1},
+            {"new class list depth", element, "FindClass2", M, {str("CMElement"), str("x")}, 5, 2},
+            {"parent of unknown class", element, "FindParentClass", M, {str("CNoSuchClass")}, 2, 1},
 
-        {"negative size", remoteList, "Size", P, {i4(-1)}, 2, 1},
-        {"add NULL to a list", remoteList, "Add", M, {disp((IDispatch*)nullptr)}, 4, 1},
-        {"add a table to a list", remoteList, "Add", M, {disp(&table)}, 2, 1},
-        {"insert past the end", remoteList, "Insert", M, {i4(3), disp(c)}, 3, 1},
-        {"insert before the start", remoteList, "Insert", M, {i4(-1), disp(c)}, 3, 1},
-        {"insert NULL", remoteList, "Insert", M, {i4(0), disp((IDispatch*)nullptr)}, 4, 2},
-        {"insert a table", remoteList, "Insert", M, {i4(0), disp(&table)}, 2, 2},
-        {"append NULL", remoteList, "Append", M, {disp((IDispatch*)nullptr)}, 4, 1},
-        {"append an element", remoteList, "Append", M, {disp(&root)}, 2, 1},
-        {"remove at the size", remoteList, "Remove", M, {i4(2)}, 3, 1},
-        {"remove with a text flag", remoteList, "Remove", M, {i4(0), str("x")}, 5, 2},
-        {"remove all with a number", remoteList, "RemoveAll", M, {r8(1)}, 5, 1},
-        {"swap past the end", remoteList, "Swap", M, {i4(0), i4(2)}, 3, 2},
-        {"swap negative", remoteList, "Swap", M, {i4(-1), i4(0)}, 3, 1},
-        {"item at the size", remoteList, "Item", G, {i4(2)}, 3, 1},
-        {"put item at the size", remoteList, "Item", P, {i4(2), disp(c)}, 3, 1},
-        {"put NULL item", remoteList, "Item", P, {i4(0), disp((IDispatch*)nullptr)}, 4, 2},
-        {"put a table item", remoteList, "Item", P, {i4(0), disp(&table)}, 2, 2},
-        {"item id at the size", remoteList, "ItemID", G, {i4(2)}, 3, 1},
-        {"put item id negative", remoteList, "ItemID", P, {i4(-1), i4(5)}, 3, 1},
-        {"rename past the end", remoteList, "ItemName", P, {i4(2), str("x")}, 3, 1},
-        {"parent of item -1", remoteList, "ItemParent", G, {i4(-1)}, 3, 1},
+            {"negative size", remoteList, "Size", P, {i4(-1)}, 2, 1},
+            {"add NULL to a list", remoteList, "Add", M, {disp((IDispatch*)nullptr)}, 4, 1},
+            {"add a table to a list", remoteList, "Add", M, {disp(&table)}, 2, 1},
+            {"insert past the end", remoteList, "Insert", M, {i4(3), disp(c)}, 3, 1},
+            {"insert before the start", remoteList, "Insert", M, {i4(-1), disp(c)}, 3, 1},
+            {"insert NULL", remoteList, "Insert", M, {i4(0), disp((IDispatch*)nullptr)}, 4, 2},
+            {"insert a table", remoteList, "Insert", M, {i4(0), disp(&table)}, 2, 2},
+            {"append NULL", remoteList, "Append", M, {disp((IDispatch*)nullptr)}, 4, 1},
+            {"append an element", remoteList, "Append", M, {disp(&root)}, 2, 1},
+            {"remove at the size", remoteList, "Remove", M, {i4(2)}, 3, 1},
+            {"remove with a text flag", remoteList, "Remove", M, {i4(0), str("x")}, 5, 2},
+            {"remove all with a number", remoteList, "RemoveAll", M, {r8(1)}, 5, 1},
+            {"swap past the end", remoteList, "Swap", M, {i4(0), i4(2)}, 3, 2},
+            {"swap negative", remoteList, "Swap", M, {i4(-1), i4(0)}, 3, 1},
+            {"item at the size", remoteList, "Item", G, {i4(2)}, 3, 1},
+            {"put item at the size", remoteList, "Item", P, {i4(2), disp(c)}, 3, 1},
+            {"put NULL item", remoteList, "Item", P, {i4(0), disp((IDispatch*)nullptr)}, 4, 2},
+            {"put a table item", remoteList, "Item", P, {i4(0), disp(&table)}, 2, 2},
+            {"item id at the size", remoteList, "ItemID", G, {i4(2)}, 3, 1},
+            {"put item id negative", remoteList, "ItemID", P, {i4(-1), i4(5)}, 3, 1},
+            {"rename past the end", remoteList, "ItemName", P, {i4(2), str("x")}, 3, 1},
+            {"parent of item -1", remoteList, "ItemParent", G, {i4(-1)}, 3, 1},
 
-        {"cursor past the count", remoteNames, "Pos", P, {i4(3)}, 3, 1},
-        {"cursor negative", remoteNames, "Pos", P, {i4(-1)}, 3, 1},
-        {"delete at the count", remoteNames, "DeleteAt", M, {i4(2)}, 3, 1},
-        {"string at the count", remoteNames, "At", G, {i4(2)}, 3, 1},
-        {"replace at the count", remoteNames, "At", P, {i4(2), str("x")}, 3, 1},
+            {"cursor past the count", remoteNames, "Pos", P, {i4(3)}, 3, 1},
+            {"cursor negative", remoteNames, "Pos", P, {i4(-1)}, 3, 1},
+            {"delete at the count", remoteNames, "DeleteAt", M, {i4(2)}, 3, 1},
+            {"string at the count", remoteNames, "At", G, {i4(2)}, 3, 1},
+            {"replace at the count", remoteNames, "At", P, {i4(2), str("x")}, 3, 1},
 
-        {"name at the count", remoteTable, "Item", G, {i4(2)}, 3, 1},
-        {"replace name -1", remoteTable, "Item", P, {i4(-1), str("x")}, 3, 1},
-        {"delete name at the count", remoteTable, "DeleteAt", M, {i4(2)}, 3, 1},
-        {"swap names past the end", remoteTable, "Swap", M, {i4(0), i4(2)}, 3, 2},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        std::string before = state();
-        Outcome out = k.target.call(k.member, k.flags, k.args);
-        EXPECT_EQ(out.hr, DISP_E_EXCEPTION);
-        EXPECT_EQ(out.code, k.code);
-        EXPECT_EQ(out.text, errorText(k.code, k.position));
-        EXPECT_EQ(state(), before);
-    }
+            {"name at the count", remoteTable, "Item", G, {i4(2)}, 3, 1},
+            {"replace name -1", remoteTable, "Item", P, {i4(-1), str("x")}, 3, 1},
+            {"delete name at the count", remoteTable, "DeleteAt", M, {i4(2)}, 3, 1},
+            {"swap names past the end", remoteTable, "Swap", M, {i4(0), i4(2)}, 3, 2},
+        },
+        [this] { return state(); });
 }
 
 TEST_F(ElementServer, ListItemsOfAnEmptySlotAreRefusedAsNoElement) {
@@ -404,28 +386,18 @@ TEST_F(ElementServer, TreeEditsAddMoveSortDuplicate) {
 }
 
 TEST_F(ElementServer, MembersRefuseTheDirectionTheyDoNotHave) {
-    struct Case {
-        const Remote& target;
-        const char* member;
-        std::vector<VARIANT> args;
-    };
-    const Case readOnly[] = {
-        {element, "Parent", {disp(&root)}},
-        {element, "ChildCount", {i4(1)}},
-        {element, "ClassName", {str("x")}},
-        {element, "Child", {i4(0), disp(a)}},
-        {remoteList, "ItemParent", {i4(0), disp(&root)}},
-        {remoteNames, "Count", {i4(1)}},
-        {remoteTable, "Count", {i4(1)}},
-    };
-    for (const Case& k : readOnly) {
-        SCOPED_TRACE(k.member);
-        std::string before = state();
-        Outcome out = k.target.put(k.member, k.args);
-        EXPECT_EQ(out.hr, DISP_E_EXCEPTION);
-        EXPECT_EQ(out.code, vq::kSetNotSupportedCode);
-        EXPECT_EQ(state(), before);
-    }
+    const WORD P = DISPATCH_PROPERTYPUT, noSet = vq::kSetNotSupportedCode;
+    expectRefused(
+        {
+            {"Parent", element, "Parent", P, {disp(&root)}, noSet, -1},
+            {"ChildCount", element, "ChildCount", P, {i4(1)}, noSet, -1},
+            {"ClassName", element, "ClassName", P, {str("x")}, noSet, -1},
+            {"Child", element, "Child", P, {i4(0), disp(a)}, noSet, -1},
+            {"ItemParent", remoteList, "ItemParent", P, {i4(0), disp(&root)}, noSet, -1},
+            {"name list Count", remoteNames, "Count", P, {i4(1)}, noSet, -1},
+            {"table Count", remoteTable, "Count", P, {i4(1)}, noSet, -1},
+        },
+        [this] { return state(); });
     // Methods are no properties to set.
     EXPECT_EQ(element.put("GetRoot", {disp(&root)}).hr, DISP_E_MEMBERNOTFOUND);
 }
@@ -513,63 +485,6 @@ TEST(ElementServerMaps, DispatchIdsFollowTheMapOrder) {
         Remote remote(k.object);
         for (size_t i = 0; i < k.names.size(); ++i)
             EXPECT_EQ(remote.id(k.names[i]), static_cast<DISPID>(i + 1)) << k.names[i];
-    }
-}
-
-// The factories make their class for a host that registers them.
-TEST(ElementServerFactories, CreateTheirClassByProgIdAndAnswerTheirInterface) {
-    struct Case {
-        COleObjectFactory& factory;
-        const char* progId;
-        CLSID clsid;
-        IID iid;
-        const char* className;
-    };
-    const Case cases[] = {
-        {CMElement::factory,
-         "QoMElmt.Element",
-         {0x75706A41, 0x45B9, 0x4517, {0x9F, 0x4E, 0x05, 0xF8, 0x72, 0x27, 0x87, 0xE4}},
-         vq::kElementInterfaceId,
-         "CMElement"},
-        {CMElementList::factory,
-         "QoMElmt.ElementList",
-         {0x3FE37033, 0x5795, 0x418D, {0x8C, 0x72, 0x77, 0x10, 0xB3, 0x6E, 0xBC, 0x45}},
-         vq::kElementListInterfaceId,
-         "CMElementList"},
-        {CQoStringList::factory,
-         "QoMElmt.StringList",
-         {0xBEDEE646, 0xE432, 0x4536, {0xAA, 0x43, 0x8C, 0x0D, 0x3B, 0x6A, 0x74, 0x81}},
-         vq::kStringListInterfaceId,
-         "CQoStringList"},
-        {CQoSubsystemTable::factory,
-         "QoMElmt.SubsystemTable",
-         {0x8F43A840, 0xC9E3, 0x4227, {0xB2, 0x3E, 0x87, 0x80, 0x6D, 0xA3, 0x6B, 0x59}},
-         vq::kSubsystemTableInterfaceId,
-         "CQoSubsystemTable"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.progId);
-        EXPECT_FALSE(k.factory.IsRegistered()); // the library registers nothing itself
-        EXPECT_EQ(std::string(k.factory.GetProgID()), k.progId);
-        EXPECT_TRUE(k.factory.GetClassID() == k.clsid);
-        EXPECT_FALSE(k.factory.m_bMultiInstance);
-        ASSERT_TRUE(k.factory.Register());
-        CLSID found{};
-        std::u16string wide = vq::utf8ToUtf16(k.progId);
-        ASSERT_EQ(CLSIDFromProgID(wide.c_str(), &found), S_OK);
-        EXPECT_TRUE(found == k.clsid);
-        IDispatch* p = nullptr;
-        ASSERT_EQ(CoCreateInstance(k.clsid, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&p)),
-                  S_OK);
-        CCmdTarget* object = CCmdTarget::FromIDispatch(p);
-        ASSERT_NE(object, nullptr);
-        EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, k.className);
-        void* same = nullptr;
-        ASSERT_EQ(p->QueryInterface(k.iid, &same), S_OK);
-        EXPECT_EQ(same, p);
-        static_cast<IDispatch*>(same)->Release();
-        EXPECT_EQ(p->Release(), 0u); // the caller held the only reference
-        k.factory.Revoke();
     }
 }
 

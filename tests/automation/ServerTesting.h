@@ -3,6 +3,9 @@
 // by member name through IDispatch, with arguments in declaration order, and
 // the host's string table whose error texts show the code's string id and
 // the refused argument's position.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,33 @@ inline std::string errorText(WORD code, int position) {
         return "11904@" + std::to_string(position);
     default:
         return "?";
+    }
+}
+
+// One call that the server must refuse.
+struct RefusedCall {
+    const char* what;
+    const Remote& target;
+    const char* member;
+    WORD flags;
+    std::vector<VARIANT> args;
+    WORD code;
+    int position; // -1: not one of the host's texts (members that cannot be read or set)
+};
+
+// Each call raises its code, with the host's text for its position, and
+// leaves state() as it was.
+template <class State> void expectRefused(std::initializer_list<RefusedCall> calls, State state) {
+    for (const RefusedCall& k : calls) {
+        SCOPED_TRACE(k.what);
+        std::string before = state();
+        Outcome out = k.target.call(k.member, k.flags, k.args);
+        EXPECT_EQ(out.hr, DISP_E_EXCEPTION);
+        EXPECT_EQ(out.code, k.code);
+        if (k.position >= 0) {
+            EXPECT_EQ(out.text, errorText(k.code, k.position));
+        }
+        EXPECT_EQ(state(), before);
     }
 }
 
