@@ -11,8 +11,7 @@ namespace {
 constexpr const char* kMagic = "vqnrb";
 constexpr int kVersion = 1;
 
-MaterialKind parseKind(const text::Record& r, size_t i)
-{
+MaterialKind parseKind(const text::Record& r, size_t i) {
     const std::string& kind = r.at(i);
     if (kind == "porous")
         return MaterialKind::Porous;
@@ -27,8 +26,7 @@ class Reader {
 public:
     explicit Reader(std::string_view text) : m_records(text::parseRecords(text)) {}
 
-    Project read()
-    {
+    Project read() {
         if (m_records.empty())
             throw text::FormatError("the file is empty: a pre/post project starts with \"vqnrb\t1\"");
         const text::Record& head = m_records.front();
@@ -43,8 +41,7 @@ public:
     }
 
 private:
-    void readRecord(const text::Record& r)
-    {
+    void readRecord(const text::Record& r) {
         const std::string& k = r.keyword();
         if (k == "material") {
             r.expectFields(5, 5);
@@ -82,8 +79,7 @@ private:
         }
     }
 
-    Worksheet& sheet(const text::Record& r)
-    {
+    Worksheet& sheet(const text::Record& r) {
         if (m_project.worksheets.empty())
             r.fail("\"" + r.keyword() + "\" comes before any \"worksheet\"");
         return m_project.worksheets.back();
@@ -97,24 +93,21 @@ private:
 
 } // namespace
 
-const Material* Project::findMaterial(std::string_view number) const
-{
+const Material* Project::findMaterial(std::string_view number) const {
     for (const Material& m : materials)
         if (m.number == number)
             return &m;
     return nullptr;
 }
 
-const LayerPart* Project::findLayerPart(std::string_view partNo) const
-{
+const LayerPart* Project::findLayerPart(std::string_view partNo) const {
     for (const LayerPart& p : layerParts)
         if (p.partNo == partNo)
             return &p;
     return nullptr;
 }
 
-const char* materialKindName(MaterialKind kind)
-{
+const char* materialKindName(MaterialKind kind) {
     switch (kind) {
     case MaterialKind::Barrier:
         return "barrier";
@@ -126,14 +119,16 @@ const char* materialKindName(MaterialKind kind)
     return "porous";
 }
 
-Project parseProject(std::string_view text) { return Reader(text).read(); }
+Project parseProject(std::string_view text) {
+    return Reader(text).read();
+}
 
-std::string formatProject(const Project& project)
-{
+std::string formatProject(const Project& project) {
     std::string out = "# Pre/post project: worksheets with their layers, subsystems and leaks.\n";
     out += text::joinRecord({kMagic, std::to_string(kVersion)});
     for (const Material& m : project.materials)
-        out += text::joinRecord({"material", m.number, m.name, materialKindName(m.kind), text::formatNumber(m.density)});
+        out += text::joinRecord(
+            {"material", m.number, m.name, materialKindName(m.kind), text::formatNumber(m.density)});
     for (const LayerPart& p : project.layerParts)
         out += text::joinRecord({"layerpart", p.partNo, p.partName});
     for (const Worksheet& ws : project.worksheets) {
@@ -146,8 +141,8 @@ std::string formatProject(const Project& project)
             out += text::joinRecord(fields);
         }
         for (const Leak& l : ws.leaks) {
-            out += text::joinRecord({"leak", l.name, l.shell, l.depth, l.width, l.length, l.area, l.resistance, l.type,
-                                     l.widthPerFrequency ? "1" : "0"});
+            out += text::joinRecord({"leak", l.name, l.shell, l.depth, l.width, l.length, l.area,
+                                     l.resistance, l.type, l.widthPerFrequency ? "1" : "0"});
             for (const LeakRow& row : l.rows)
                 out += text::joinRecord({"leakrow", row.freq, row.tl, row.il1, row.il2, row.width});
         }
@@ -155,8 +150,7 @@ std::string formatProject(const Project& project)
     return out;
 }
 
-Project loadProject(const std::string& path)
-{
+Project loadProject(const std::string& path) {
     try {
         return parseProject(text::readFile(path));
     } catch (const text::FormatError& e) {
@@ -164,8 +158,7 @@ Project loadProject(const std::string& path)
     }
 }
 
-void saveProject(const std::string& path, const Project& project)
-{
+void saveProject(const std::string& path, const Project& project) {
     text::writeFileAtomically(path, formatProject(project));
 }
 

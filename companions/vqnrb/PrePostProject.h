@@ -54,11 +54,11 @@ struct LeakRow {
 
 struct Leak {
     std::string name;
-    std::string shell; // the subsystem the leak pierces
-    std::string depth;  // m
-    std::string width;  // m
-    std::string length; // m
-    std::string area;   // m²
+    std::string shell;      // the subsystem the leak pierces
+    std::string depth;      // m
+    std::string width;      // m
+    std::string length;     // m
+    std::string area;       // m²
     std::string resistance; // flow resistance, Pa·s/m
     std::string type;
     bool widthPerFrequency = false;

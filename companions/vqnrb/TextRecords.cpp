@@ -15,18 +15,18 @@ namespace vq::text {
 
 namespace {
 
-std::string lineText(int line) { return "line " + std::to_string(line); }
+std::string lineText(int line) {
+    return "line " + std::to_string(line);
+}
 
-std::string folderOf(const std::string& path)
-{
+std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void syncPath(const std::string& path, int flags)
-{
+void syncPath(const std::string& path, int flags) {
     int fd = ::open(path.c_str(), flags);
     if (fd >= 0) {
         ::fsync(fd);
@@ -34,8 +34,7 @@ void syncPath(const std::string& path, int flags)
     }
 }
 
-bool writeAll(int fd, std::string_view content)
-{
+bool writeAll(int fd, std::string_view content) {
     while (!content.empty()) {
         ssize_t n = ::write(fd, content.data(), content.size());
         if (n < 0 && errno == EINTR)
@@ -49,40 +48,38 @@ bool writeAll(int fd, std::string_view content)
 
 } // namespace
 
-const std::string& Record::at(size_t i) const
-{
+const std::string& Record::at(size_t i) const {
     if (i >= fields.size())
         fail("\"" + fields.front() + "\" needs at least " + std::to_string(i + 1) + " fields");
     return fields[i];
 }
 
-double Record::number(size_t i) const
-{
+double Record::number(size_t i) const {
     std::optional<double> value = parseNumber(at(i));
     if (!value)
-        fail("field " + std::to_string(i + 1) + " of \"" + keyword() + "\" is not a number: \"" + fields[i] + "\"");
+        fail("field " + std::to_string(i + 1) + " of \"" + keyword() + "\" is not a number: \"" + fields[i] +
+             "\"");
     return *value;
 }
 
-bool Record::flag(size_t i) const
-{
+bool Record::flag(size_t i) const {
     const std::string& text = at(i);
     if (text != "0" && text != "1")
         fail("field " + std::to_string(i + 1) + " of \"" + keyword() + "\" must be 0 or 1");
     return text == "1";
 }
 
-void Record::expectFields(size_t min, size_t max) const
-{
+void Record::expectFields(size_t min, size_t max) const {
     if (fields.size() < min || fields.size() > max)
         fail("\"" + keyword() + "\" has " + std::to_string(fields.size()) + " fields, expected " +
              (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)));
 }
 
-void Record::fail(const std::string& message) const { throw FormatError(lineText(line) + ": " + message); }
+void Record::fail(const std::string& message) const {
+    throw FormatError(lineText(line) + ": " + message);
+}
 
-std::string escapeField(std::string_view field)
-{
+std::string escapeField(std::string_view field) {
     std::string out;
     out.reserve(field.size());
     for (char c : field) {
@@ -106,8 +103,7 @@ std::string escapeField(std::string_view field)
     return out;
 }
 
-std::string unescapeField(std::string_view field)
-{
+std::string unescapeField(std::string_view field) {
     std::string out;
     out.reserve(field.size());
     for (size_t i = 0; i < field.size(); ++i) {
@@ -137,8 +133,7 @@ std::string unescapeField(std::string_view field)
     return out;
 }
 
-std::string joinRecord(const std::vector<std::string>& fields)
-{
+std::string joinRecord(const std::vector<std::string>& fields) {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i)
@@ -149,8 +144,7 @@ std::string joinRecord(const std::vector<std::string>& fields)
     return line;
 }
 
-std::vector<Record> parseRecords(std::string_view text)
-{
+std::vector<Record> parseRecords(std::string_view text) {
     std::vector<Record> records;
     int number = 0;
     while (!text.empty()) {
@@ -181,19 +175,18 @@ std::vector<Record> parseRecords(std::string_view text)
     return records;
 }
 
-std::string formatNumber(double value)
-{
+std::string formatNumber(double value) {
     char buffer[400];
     // Plain decimals where they read well, an exponent for the very small and the very large.
     double magnitude = std::fabs(value);
-    std::chars_format style = value == 0 || (magnitude >= 1e-5 && magnitude < 1e15) ? std::chars_format::fixed
-                                                                                      : std::chars_format::scientific;
+    std::chars_format style = value == 0 || (magnitude >= 1e-5 && magnitude < 1e15)
+                                  ? std::chars_format::fixed
+                                  : std::chars_format::scientific;
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, style);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-std::optional<double> parseNumber(std::string_view text)
-{
+std::optional<double> parseNumber(std::string_view text) {
     if (text.empty())
         return std::nullopt;
     // from_chars takes no leading '+'; a plus sign is a fine way to write a number.
@@ -201,15 +194,15 @@ std::optional<double> parseNumber(std::string_view text)
     if (digits.empty() || (digits.front() == '-' && text.front() == '+'))
         return std::nullopt;
     double value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
         return std::nullopt;
     // from_chars also reads "inf" and "nan", which are refused above; hexadecimal needs chars_format::hex.
     return value;
 }
 
-double leadingNumber(std::string_view text)
-{
+double leadingNumber(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -240,8 +233,7 @@ double leadingNumber(std::string_view text)
     return value ? *value : 0.0;
 }
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw FormatError("\"" + path + "\" cannot be read");
@@ -252,8 +244,7 @@ std::string readFile(const std::string& path)
     return content.str();
 }
 
-void writeFileAtomically(const std::string& path, std::string_view content)
-{
+void writeFileAtomically(const std::string& path, std::string_view content) {
     std::string folder = folderOf(path);
     std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     if (base.empty())
@@ -281,8 +272,7 @@ void writeFileAtomically(const std::string& path, std::string_view content)
     syncPath(folder, O_RDONLY | O_DIRECTORY);
 }
 
-FileStamp fileStamp(const std::string& path)
-{
+FileStamp fileStamp(const std::string& path) {
     FileStamp stamp;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)

@@ -56,7 +56,8 @@ std::vector<Record> parseRecords(std::string_view text);
 std::string formatNumber(double value);
 // A finite decimal number filling the whole text, or nothing.
 std::optional<double> parseNumber(std::string_view text);
-// The leading decimal number of a text (after blanks), as strtod reads it in the C locale; 0 when there is none.
+// The leading decimal number of a text (after blanks), as strtod reads it in the C locale; 0 when there is
+// none.
 double leadingNumber(std::string_view text);
 
 // The whole file; throws FormatError when it cannot be read.

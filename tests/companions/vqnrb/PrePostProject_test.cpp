@@ -11,10 +11,10 @@ using namespace vq::vqnrb;
 
 namespace {
 
-Project sampleProject()
-{
+Project sampleProject() {
     Project p;
-    p.materials = {{"M01", "フェルト", MaterialKind::Porous, 30}, {"M02", "遮音材\tEPDM", MaterialKind::Barrier, 1800}};
+    p.materials = {{"M01", "フェルト", MaterialKind::Porous, 30},
+                   {"M02", "遮音材\tEPDM", MaterialKind::Barrier, 1800}};
     p.layerParts = {{"L-100", "ダッシュインシュレータ"}};
     Worksheet ws;
     ws.partNo = "P-001";
@@ -29,12 +29,13 @@ Project sampleProject()
     return p;
 }
 
-bool sameProject(const Project& a, const Project& b) { return formatProject(a) == formatProject(b); }
+bool sameProject(const Project& a, const Project& b) {
+    return formatProject(a) == formatProject(b);
+}
 
 } // namespace
 
-TEST(PrePostProject, AProjectReadsBackAsItWasWritten)
-{
+TEST(PrePostProject, AProjectReadsBackAsItWasWritten) {
     Project p = sampleProject();
     Project back = parseProject(formatProject(p));
     EXPECT_TRUE(sameProject(p, back));
@@ -51,8 +52,7 @@ TEST(PrePostProject, AProjectReadsBackAsItWasWritten)
     EXPECT_EQ(back.findMaterial("M03"), nullptr);
 }
 
-TEST(PrePostProject, AFileRoundTripsThroughDisk)
-{
+TEST(PrePostProject, AFileRoundTripsThroughDisk) {
     vqtest::TempFolder folder;
     std::string path = folder.file("[VQLT]ベース.vqnrb");
     saveProject(path, sampleProject());
@@ -60,8 +60,7 @@ TEST(PrePostProject, AFileRoundTripsThroughDisk)
     EXPECT_THROW(loadProject(folder.file("none.vqnrb")), vq::text::FormatError);
 }
 
-TEST(PrePostProject, MistakesAreRefusedWithTheirLine)
-{
+TEST(PrePostProject, MistakesAreRefusedWithTheirLine) {
     struct Case {
         const char* text;
         int line; // 0: the file as a whole

@@ -12,10 +12,9 @@
 
 using namespace vq::text;
 
-TEST(TextRecords, FieldsSurviveEscapingWhateverTheyHold)
-{
-    const std::vector<std::string> fields = {"plain", "", "a\tb", "line\nbreak", "cr\rlf", "back\\slash", "\\t",
-                                             "ダッシュパネル 上部", "end\\"};
+TEST(TextRecords, FieldsSurviveEscapingWhateverTheyHold) {
+    const std::vector<std::string> fields = {
+        "plain", "", "a\tb", "line\nbreak", "cr\rlf", "back\\slash", "\\t", "ダッシュパネル 上部", "end\\"};
     std::string line = joinRecord(fields);
     EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line, whatever the fields hold";
     std::vector<Record> records = parseRecords(line);
@@ -24,8 +23,7 @@ TEST(TextRecords, FieldsSurviveEscapingWhateverTheyHold)
     EXPECT_EQ(records[0].line, 1);
 }
 
-TEST(TextRecords, CommentsEmptyLinesAndCrLfAreSkipped)
-{
+TEST(TextRecords, CommentsEmptyLinesAndCrLfAreSkipped) {
     std::vector<Record> records = parseRecords("# head\r\n\r\nfirst\tx\r\n  # not a comment\n\nlast");
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].fields, (std::vector<std::string>{"first", "x"}));
@@ -34,8 +32,7 @@ TEST(TextRecords, CommentsEmptyLinesAndCrLfAreSkipped)
     EXPECT_EQ(records[2].line, 6);
 }
 
-TEST(TextRecords, ABadEscapeNamesItsLine)
-{
+TEST(TextRecords, ABadEscapeNamesItsLine) {
     try {
         parseRecords("ok\n\nbad\t\\x\n");
         FAIL() << "no error";
@@ -44,19 +41,32 @@ TEST(TextRecords, ABadEscapeNamesItsLine)
     }
 }
 
-TEST(TextRecords, NumbersAreReadStrictly)
-{
+TEST(TextRecords, NumbersAreReadStrictly) {
     struct Case {
         const char* text;
         bool ok;
         double value;
     };
     const Case cases[] = {
-        {"1", true, 1},         {"-2.5", true, -2.5},   {"+3", true, 3},       {"1e-3", true, 1e-3},
-        {"2.1E+11", true, 2.1e11}, {".5", true, 0.5},   {"0008", true, 8},     {"", false, 0},
-        {"inf", false, 0},      {"-inf", false, 0},     {"nan", false, 0},     {"0x10", false, 0},
-        {"1.5abc", false, 0},   {" 1", false, 0},       {"1 ", false, 0},      {"1,5", false, 0},
-        {"+-1", false, 0},      {"1e999", false, 0},    {"+", false, 0},
+        {"1", true, 1},
+        {"-2.5", true, -2.5},
+        {"+3", true, 3},
+        {"1e-3", true, 1e-3},
+        {"2.1E+11", true, 2.1e11},
+        {".5", true, 0.5},
+        {"0008", true, 8},
+        {"", false, 0},
+        {"inf", false, 0},
+        {"-inf", false, 0},
+        {"nan", false, 0},
+        {"0x10", false, 0},
+        {"1.5abc", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"1,5", false, 0},
+        {"+-1", false, 0},
+        {"1e999", false, 0},
+        {"+", false, 0},
     };
     for (const Case& c : cases) {
         std::optional<double> v = parseNumber(c.text);
@@ -67,11 +77,11 @@ TEST(TextRecords, NumbersAreReadStrictly)
     }
 }
 
-TEST(TextRecords, NumbersRoundTripExactlyUnderADecimalCommaLocale)
-{
+TEST(TextRecords, NumbersRoundTripExactlyUnderADecimalCommaLocale) {
     std::string saved = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "de_DE.UTF-8"); // where installed; the C locale otherwise
-    for (double x : {0.1, 1e-20, 2.1e11, -7850.0, 0.0008, 1.0 / 3.0, std::numeric_limits<double>::denorm_min()}) {
+    for (double x :
+         {0.1, 1e-20, 2.1e11, -7850.0, 0.0008, 1.0 / 3.0, std::numeric_limits<double>::denorm_min()}) {
         std::string text = formatNumber(x);
         EXPECT_EQ(text.find(','), std::string::npos) << text;
         EXPECT_EQ(parseNumber(text), x) << text;
@@ -80,8 +90,7 @@ TEST(TextRecords, NumbersRoundTripExactlyUnderADecimalCommaLocale)
     std::setlocale(LC_ALL, saved.c_str());
 }
 
-TEST(TextRecords, LeadingNumberReadsWhatStandsFirst)
-{
+TEST(TextRecords, LeadingNumberReadsWhatStandsFirst) {
     EXPECT_EQ(leadingNumber("2.5"), 2.5);
     EXPECT_EQ(leadingNumber("  12mm"), 12.0);
     EXPECT_EQ(leadingNumber("3e2x"), 300.0);
@@ -91,8 +100,7 @@ TEST(TextRecords, LeadingNumberReadsWhatStandsFirst)
     EXPECT_EQ(leadingNumber("-.5"), -0.5);
 }
 
-TEST(TextRecords, AnAtomicWriteReplacesTheFileOrLeavesItAsItWas)
-{
+TEST(TextRecords, AnAtomicWriteReplacesTheFileOrLeavesItAsItWas) {
     vqtest::TempFolder folder;
     std::string path = folder.file("プロジェクト.vqn");
     writeFileAtomically(path, "first");
@@ -111,8 +119,7 @@ TEST(TextRecords, AnAtomicWriteReplacesTheFileOrLeavesItAsItWas)
     EXPECT_THROW(readFile(folder.file("missing.vqn")), FormatError);
 }
 
-TEST(TextRecords, AStampTellsAReplacedFileFromTheSameOne)
-{
+TEST(TextRecords, AStampTellsAReplacedFileFromTheSameOne) {
     vqtest::TempFolder folder;
     std::string path = folder.file("a.txt");
     EXPECT_FALSE(fileStamp(path).exists());

@@ -1,0 +1,194 @@
+// The solver's files: a project reads back exactly as it was written, can be
+// moved and renamed, refuses every malformed file with the place of the
+// mistake, is read again when its file changes while nothing is unsaved; the
+// input-power file gives its name and refuses what it cannot take.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "companions/solver/ProjectFile.h"
+#include "companions/solver/SeaData.h"
+#include "companions/solver/TrimDatabase.h"
+#include "companions/vqnrb/TextRecords.h"
+#include "tests/companions/excel/TempFolder.h"
+#include "tests/companions/solver/SolverTestSupport.h"
+
+using namespace vq::solver;
+using vq::text::FormatError;
+using vqtest::Held;
+
+namespace {
+
+// A project that uses every record of the format.
+Held<Project> fullProject() {
+    Held<Project> p = vqtest::sampleVehicle();
+    ModelProject* copy = p->copyModel(0, "VQ");
+    copy->asea()->magnification("車室前部", "エンジンルーム")->setFactors(filledSpectrum(2.0));
+    Spectrum tdlf = filledSpectrum(0.05);
+    tdlf[3] = 0;
+    CQoDlfFunc* f = copy->addUserData("UD_TDLF")->tdlfFunction("車室前部", true);
+    for (int b = 0; b < kBandCount; ++b)
+        f->DataValue(static_cast<UINT>(b)) = tdlf[static_cast<size_t>(b)];
+    copy->applyUserData("UD_TDLF", 0);
+    LeakParams l = copy->trimsOf("ダッシュパネル")->leakAt(0)->params();
+    l.name = "per band\tleak";
+    l.bandWidths.assign(21, 0.003);
+    copy->trimsOf("ダッシュパネル")->addLeak(l);
+    copy->updateAsea();
+    p->copyModel(0, "VQ"); // a second model project of the same name
+    return p;
+}
+
+std::string textOf(const std::string& content) {
+    Project p;
+    readProjectText(content, p);
+    return projectText(p);
+}
+
+} // namespace
+
+TEST(ProjectFile, AProjectReadsBackExactlyAsItWasWritten) {
+    Held<Project> p = fullProject();
+    std::string text = projectText(*p);
+    EXPECT_EQ(textOf(text), text);
+    Project back;
+    readProjectText(text, back);
+    ASSERT_EQ(back.modelCount(), 3);
+    EXPECT_EQ(back.model(1)->GetName(), "VQ");
+    EXPECT_EQ(back.model(2)->GetName(), "VQ");
+    EXPECT_EQ(back.inputPowers().size(), 3u);
+    EXPECT_EQ(
+        back.model(1)->trimsOf("ダッシュパネル")->leakNamed("per band\tleak")->params().bandWidths.size(),
+        21u);
+    EXPECT_EQ(back.model(1)->tdlfOverrides().at("車室前部")[3], 0.0);
+    // Derived data are made again, so the read model solves as the written one did.
+    Spectrum a = vqtest::levelOf(*p->model(1), "engine", "車室前部"),
+             b = vqtest::levelOf(*back.model(1), "engine", "車室前部");
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i], b[i]) << i;
+}
+
+TEST(ProjectFile, AProjectMovesAndIsRenamedWithoutLosingAnything) {
+    vqtest::TempFolder folder;
+    std::string first = folder.file("a.vqn");
+    Held<Project> p = fullProject();
+    p->saveAs(first);
+    std::string text = vq::text::readFile(first);
+    EXPECT_EQ(text.find(folder.path()), std::string::npos) << "no path inside the file";
+    EXPECT_EQ(text.find("a.vqn"), std::string::npos);
+    std::filesystem::create_directory(folder.file("VQ精度向上_Step1"));
+    std::string moved = folder.file("VQ精度向上_Step1/[VQLT]a_VQ_Step1.vqn");
+    std::filesystem::copy_file(first, moved);
+    Held<Project> again(Project::open(moved));
+    EXPECT_EQ(again->path(), moved);
+    EXPECT_EQ(projectText(*again), projectText(*p));
+    EXPECT_FALSE(again->isModified());
+}
+
+TEST(ProjectFile, MalformedProjectsAreRefusedWithTheirPlace) {
+    const std::string head = "vqn\t1\nmodelproject\tM\ncavity\tC\t1\t6\t0.1\t0\n";
+    const std::string ones = "\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\n";
+    struct Case {
+        std::string text;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"", "empty"},
+        {"vqn\t7\n", "line 1"},
+        {"vqnrb\t1\n", "line 1"},
+        {"vqn\t1\n", "at least one model project"},
+        {"vqn\t1\ncavity\tC\t1\t6\t0.1\t0\n", "line 2"},
+        {head + "plate\tP\t1\t0.001\t7850\t2e11\t0.3\t0.01\tC\tnone\t0\n", "\"none\" is no cavity"},
+        {head + "cavity\tC\t1\t6\t0.1\t0\n", "used twice"},
+        {head + "cavity\tD\t-1\t6\t0.1\t0\n", "positive volume"},
+        {head + "cavity\tD\t1\t6\t0.1\t2\n", "line 4"},
+        {head + "cavity\tD\t1\t6\tinf\t0\n", "line 4"},
+        {head + "trim\tC\t\t\n", "no plate"},
+        {head + "layer\tfront\tP\tN\tM\tN\tporous\t40\t10\n", "line 4"},
+        {head + "clfmag\tC\tX" + ones, "\"X\" is no subsystem"},
+        {head + "tdlf\tC" + ones, "line 4"},
+        {head + "unknown\tx\n", "line 4"},
+        {"vqn\t1\nmodelproject\tM\ncavity\tC\t1\t6\t0.1\t0\ninputpower\tE\n", "line 4"},
+        {"vqn\t1\ninputpower\t\n", "line 2"},
+        {"vqn\t1\ninputpower\tE\ninputpower\te\n", "line 3"},
+        {"vqn\t1\npower\tC\t1\n", "line 2"},
+        {"vqn\t1\nmodelproject\tM\ncavity\tC\t1\t6\t0.1\t0\nopening\tC\tC\t1\n", "two different cavities"},
+        {"vqn\t1\nmodelproject\tM\ncavity\tC\t1\t6\t0.1\t0\ncavity\tname\\q\t1\t1\t0\t0\n", "line 4"},
+    };
+    for (const Case& c : cases) {
+        Project p;
+        try {
+            readProjectText(c.text, p);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos)
+                << c.text << "\n-> " << e.what();
+        }
+    }
+}
+
+TEST(ProjectFile, AProjectChangedOnDiskIsReadAgainUnlessItHoldsUnsavedWork) {
+    vqtest::TempFolder folder;
+    std::string path = folder.file("p.vqn");
+    std::filesystem::copy_file(vqtest::samplePath("vehicle.vqn"), path);
+    Held<Project> p(Project::open(path));
+    EXPECT_FALSE(p->reloadIfChangedOnDisk()) << "nothing changed";
+
+    // Another program copies the leak-mode project over the file.
+    std::filesystem::copy_file(vqtest::samplePath("vehicle_leak.vqn"), path,
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(p->reloadIfChangedOnDisk());
+    EXPECT_NE(p->model(0)->trimsOf("トランクリッド")->leakNamed("トランクシール"), nullptr);
+
+    // With unsaved work the project keeps what it holds.
+    p->copyModel(0, "VQ");
+    std::filesystem::copy_file(vqtest::samplePath("vehicle.vqn"), path,
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_FALSE(p->reloadIfChangedOnDisk());
+    EXPECT_EQ(p->modelCount(), 2);
+
+    // A malformed file on disk leaves the project as it is.
+    Held<Project> q(Project::open(path));
+    vqtest::writeTextFile(path, "vqn\t1\nbroken\n");
+    EXPECT_FALSE(q->reloadIfChangedOnDisk());
+    EXPECT_EQ(q->modelCount(), 1);
+}
+
+TEST(ProjectFile, AFileThatIsNoProjectFailsToOpen) {
+    vqtest::TempFolder folder;
+    EXPECT_THROW(Project::open(folder.file("missing.vqn")), FormatError);
+    vqtest::writeTextFile(folder.file("binary.vqn"), std::string("\0\x01\x02garbage", 10));
+    EXPECT_THROW(Project::open(folder.file("binary.vqn")), FormatError);
+    EXPECT_THROW(Project::open(vqtest::samplePath("base.vqnrb")), FormatError);
+}
+
+TEST(InputPowerFile, TheFileNamesItsPowerOrItsFileDoes) {
+    PowerTable powers = {{"エンジンルーム", filledSpectrum(0.002)}, {"車外", filledSpectrum(1e-4)}};
+    std::string text = inputPowerText("エンジン", powers);
+    InputPowerFile f = readInputPowerText(text, "fallback");
+    EXPECT_EQ(f.name, "エンジン");
+    EXPECT_EQ(f.powers, powers);
+    std::string unnamed = text;
+    unnamed.erase(unnamed.find("name\t"),
+                  unnamed.find('\n', unnamed.find("name\t")) - unnamed.find("name\t") + 1);
+    EXPECT_EQ(readInputPowerText(unnamed, "engine").name, "engine");
+}
+
+TEST(InputPowerFile, WhatCannotBeAnInputPowerIsRefused) {
+    const std::string ones = "\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\n";
+    const std::string head = "vqn-input-power\t1\n";
+    const std::string cases[] = {
+        "",
+        "vqn\t1\n" + std::string("power\tC") + ones,
+        head,                                           // excites nothing
+        head + "power\tC\t1\t2\n",                      // too few bands
+        head + "power\tC" + ones + "power\tC" + ones,   // twice
+        head + "power\tC\t-1" + ones.substr(2),         // negative
+        head + "bands\t100\t125\n" + "power\tC" + ones, // other bands
+        head + "name\t\npower\tC" + ones,               // empty name
+        head + "name\ta\nname\tb\npower\tC" + ones,     // named twice
+        head + "watts\tC" + ones,                       // unknown record
+    };
+    for (const std::string& text : cases)
+        EXPECT_THROW(readInputPowerText(text, "name"), FormatError) << text;
+}
