@@ -106,6 +106,10 @@ void deleteDetachedElement(CMElement* pElement) {
         delete pElement;
 }
 
+// The most slots a client may give a list: no model holds that many
+// elements, and a larger size would only exhaust the host's memory.
+constexpr LONG kMaxListSize = 1 << 24;
+
 int depthArgument(const VARIANT& depth, int position) {
     return vq::optionalArgument<int>(depth, -1, position);
 }
@@ -316,7 +320,7 @@ LONG CMElementList::_GetSize() {
 }
 
 void CMElementList::_SetSize(LONG nSize) {
-    if (nSize < 0)
+    if (nSize < 0 || nSize > kMaxListSize)
         vq::throwServerError(kValueNotAcceptable, 1);
     SetSize(static_cast<int>(nSize));
 }

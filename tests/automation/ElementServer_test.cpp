@@ -119,6 +119,7 @@ TEST_F(ElementServer, RefusedArgumentsRaiseTheirCodeAtTheirPositionAndChangeNoth
             {"parent of unknown class", element, "FindParentClass", M, {str("CNoSuchClass")}, 2, 1},
 
             {"negative size", remoteList, "Size", P, {i4(-1)}, 2, 1},
+            {"a size that would exhaust the memory", remoteList, "Size", P, {i4(0x7FFFFFFF)}, 2, 1},
             {"add NULL to a list", remoteList, "Add", M, {disp((IDispatch*)nullptr)}, 4, 1},
             {"add a table to a list", remoteList, "Add", M, {disp(&table)}, 2, 1},
             {"insert past the end", remoteList, "Insert", M, {i4(3), disp(c)}, 3, 1},
