@@ -1,5 +1,7 @@
 #include "companions/prepost/PrePostWindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -288,13 +290,17 @@ void PrePostWindow::fillLeakRows()
         m_leakRows->setRowCount(0);
         m_shownLeak = leak;
     }
-    int rows = l ? static_cast<int>(l->rows.size()) : 0;
+    // A leak with widths per band shows a row for every band; a width typed into
+    // a band the leak has no row for yet adds the rows up to it.
+    int given = l ? static_cast<int>(l->rows.size()) : 0;
+    int rows = l && l->widthPerFrequency ? std::max(given, kBandCount) : given;
     resizeKeepingCurrent(m_leakRows, rows);
     for (int i = 0; i < rows; ++i) {
-        const vqnrb::LeakRow& r = l->rows[static_cast<size_t>(i)];
+        vqnrb::LeakRow r = i < given ? l->rows[static_cast<size_t>(i)] : vqnrb::LeakRow{bandText(i), "", "", "", ""};
         int column = 0;
-        for (const std::string* text : {&r.freq, &r.tl, &r.il1, &r.il2, &r.width})
-            setCell(m_leakRows, i, column++, *text, true);
+        for (const std::string* text : {&r.freq, &r.tl, &r.il1, &r.il2})
+            setCell(m_leakRows, i, column++, *text, i < given);
+        setCell(m_leakRows, i, column, r.width, true);
     }
     m_filling = false;
 }
@@ -336,6 +342,8 @@ void PrePostWindow::applyEdit(QTableWidget* table, int row, int column, const st
                                  &leak.length, &leak.area,  &leak.resistance, &leak.type};
         *fields[column] = text;
         doc.setLeak(sheet, row, leak);
+    } else if (table == m_leakRows && row >= static_cast<int>(doc.leak(sheet, currentLeak()).rows.size())) {
+        doc.setLeakRowWidth(sheet, currentLeak(), row, text);
     } else if (table == m_leakRows) {
         vqnrb::LeakRow r = doc.leakRow(sheet, currentLeak(), row);
         std::string* fields[] = {&r.freq, &r.tl, &r.il1, &r.il2, &r.width};

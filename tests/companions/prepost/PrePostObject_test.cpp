@@ -32,15 +32,7 @@ protected:
         vq::vqnrb::saveProject(path, vqtest::sampleProject());
         ASSERT_TRUE(app.create("VQNRB2.Application"));
     }
-    void TearDown() override
-    {
-        DWORD pid = static_cast<DWORD>(app.callCount("GetProcessID"));
-        if (vq::isProcessRunning(pid)) {
-            HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
-            TerminateProcess(process, 0);
-            CloseHandle(process);
-        }
-    }
+    void TearDown() override { vqtest::endProcessOf(app); }
 
     ToolObject open(const std::string& file)
     {
@@ -82,9 +74,8 @@ TEST_F(Tool, EachCreationStartsAnInstanceOfItsOwn)
     DWORD first = static_cast<DWORD>(app.callCount("GetProcessID"));
     DWORD other = static_cast<DWORD>(second.callCount("GetProcessID"));
     EXPECT_NE(first, other);
-    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, other);
-    TerminateProcess(process, 0);
-    CloseHandle(process);
+    vqtest::endProcessOf(second);
+    EXPECT_FALSE(vq::isProcessRunning(other));
     EXPECT_TRUE(vq::isProcessRunning(first));
 }
 

@@ -1,8 +1,9 @@
 // The tool's window under the offscreen platform, shown through the tool's
 // own members: the worksheets with their layers, subsystems and leaks; a
 // width typed into a leak's band row and saved with the Save button reaches
-// the file; a change the application makes shows; closing only hides. The
-// window with the project is rendered to a PNG in the build tree.
+// the file, and the solver's import of that file uses it; a change the
+// application makes shows; closing only hides. The window with the project
+// is rendered to a PNG in the build tree.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <filesystem>
 
 #include "companions/vqnrb/PrePostProject.h"
+#include "companions/vqnrb/TextRecords.h"
 #include "platform/win32/Process.h"
 #include "tests/companions/excel/TempFolder.h"
 #include "tests/companions/prepost/SampleProject.h"
@@ -70,11 +72,8 @@ protected:
     }
     void TearDown() override
     {
-        DWORD pid = static_cast<DWORD>(app.callCount("GetProcessID"));
         app.call("CloseWindows");
-        HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
-        TerminateProcess(process, 0);
-        CloseHandle(process);
+        vqtest::endProcessOf(app);
     }
 
     QWidget* shownWindow()
@@ -112,8 +111,11 @@ TEST_F(Window, ALeakWidthTypedIntoItsBandRowAndSavedReachesTheFile)
     EXPECT_EQ(leaks->item(0, 8)->checkState(), Qt::Checked);
     window->findChild<QTabWidget*>("details")->setCurrentIndex(2);
     auto* rows = window->findChild<QTableWidget*>("leakRows");
-    ASSERT_EQ(rows->rowCount(), 2);
+    // Widths per band: the leak's two rows, then one for each band it has no row for.
+    ASSERT_EQ(rows->rowCount(), 21);
     EXPECT_EQ(rows->item(1, 4)->text(), "0.0041");
+    EXPECT_EQ(rows->item(5, 0)->text(), "315");
+    EXPECT_FALSE(rows->item(5, 0)->flags() & Qt::ItemIsEditable);
 
     typeInto(rows, 1, 4, "0.0065");
     typeInto(leaks, 0, 3, "0.005");
@@ -177,4 +179,58 @@ TEST_F(Window, TheWindowWithTheProjectIsRenderedToAPicture)
     std::string picture = std::string(VQ_BUILD_DIR) + "/prepost_window.png";
     ASSERT_TRUE(window->grab().save(QString::fromStdString(picture)));
     EXPECT_GT(std::filesystem::file_size(picture), 10000u);
+}
+
+TEST_F(Window, AWidthPerBandTypedAndSavedIsWhatTheSolversImportGives)
+{
+    std::string prePost = folder.file("base_copy.vqnrb");
+    std::string solverProject = folder.file("vehicle.vqn");
+    std::filesystem::copy_file(std::string(VQ_SOURCE_DIR) + "/samples/base.vqnrb", prePost);
+    std::filesystem::copy_file(std::string(VQ_SOURCE_DIR) + "/samples/vehicle.vqn", solverProject);
+    ASSERT_TRUE(app.callFlag("OpenProjectFile", {argString(prePost.c_str())}));
+    QWidget* window = shownWindow();
+    ASSERT_NE(window, nullptr);
+    window->findChild<QTabWidget*>("details")->setCurrentIndex(2);
+    auto* leaks = window->findChild<QTableWidget*>("leaks");
+    ASSERT_EQ(leaks->rowCount(), 1);
+    ASSERT_EQ(leaks->item(0, 0)->text(), QString::fromUtf8("ダッシュグロメット"));
+    auto* rows = window->findChild<QTableWidget*>("leakRows");
+    EXPECT_EQ(rows->rowCount(), 0);
+
+    // Ticking the width per band offers a row for every band.
+    leaks->item(0, 8)->setCheckState(Qt::Checked);
+    QApplication::processEvents();
+    ASSERT_EQ(rows->rowCount(), 21);
+    EXPECT_EQ(rows->item(10, 0)->text(), "1000");
+    typeInto(rows, 10, 4, "0.006");
+    typeInto(leaks, 0, 3, "0.0045");
+    QTest::mouseClick(window->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+
+    ToolObject solver;
+    ASSERT_TRUE(solver.create("VQN.Application"));
+    ASSERT_TRUE(solver.callFlag("OpenProjectFile", {argString(solverProject.c_str())}));
+    ToolObject model = solver.object("ProjectFile");
+    ASSERT_TRUE(model.callFlag("ImportVQNRBFromFile", {argString(prePost.c_str()), argI4(0)}));
+    ToolObject leak = model.callObject("ModelProject", {argI4(0)})
+                          .object("ASEAData")
+                          .object("TrimDatabase")
+                          .object("Trims", {argString("ダッシュパネル")})
+                          .object("LeakFromName", {argString("ダッシュグロメット")});
+    ASSERT_FALSE(leak.isNull());
+    EXPECT_EQ(leak.number("Width"), 0.0045);
+
+    // The band widths are in the solver project it saves: leak, name, depth, width, length, resistance, 21 widths.
+    std::string saved = folder.file("vehicle_imported.vqn");
+    ASSERT_TRUE(model.callFlag("SaveAs", {argString(saved.c_str())}));
+    vqtest::endProcessOf(solver);
+    bool found = false;
+    for (const vq::text::Record& r : vq::text::parseRecords(vq::text::readFile(saved))) {
+        if (r.keyword() != "leak" || r.at(1) != "ダッシュグロメット")
+            continue;
+        found = true;
+        ASSERT_EQ(r.size(), 6u + 21u);
+        EXPECT_EQ(r.number(6 + 10), 0.006);
+        EXPECT_EQ(r.number(6 + 9), 0.0045);
+    }
+    EXPECT_TRUE(found);
 }

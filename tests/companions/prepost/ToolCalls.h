@@ -6,6 +6,7 @@
 
 #include "datacore/automation/QoCOMObject.h"
 #include "platform/ole/OleException.h"
+#include "platform/win32/Process.h"
 
 namespace vqtest {
 
@@ -27,6 +28,10 @@ public:
     LONG count(const char* member, std::initializer_list<vq::DispArg> args = {}) const
     {
         return vq::callByName(*this, &CDispatch::GetPropertyI4, member, args);
+    }
+    double number(const char* member, std::initializer_list<vq::DispArg> args = {}) const
+    {
+        return vq::callByName(*this, &CDispatch::GetPropertyR8, member, args);
     }
     BOOL flag(const char* member, std::initializer_list<vq::DispArg> args = {}) const
     {
@@ -62,6 +67,14 @@ public:
         GetDispatch().PutProperty(member, &params);
     }
 };
+
+// Ends the companion process an application object belongs to, as the application's clients do.
+inline void endProcessOf(const ToolObject& app)
+{
+    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(app.callCount("GetProcessID")));
+    TerminateProcess(process, 0);
+    CloseHandle(process);
+}
 
 // The description of the automation error a call raises ("" when it raises none).
 inline std::string errorOf(const std::function<void()>& call)
