@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datacore/model/MElement.h"
+#include "platform/ole/OleTypes.h"
 
 namespace vq::solver {
 
@@ -58,6 +59,12 @@ public:
     }
 
 protected:
+    // "RemoveAll" as a client asks for it: every child that may go goes. A
+    // client never holds the container's references, so they are given up
+    // whatever the client asks (the data core's own handler would also free
+    // the children that must stay).
+    void RemoveAllChildren(const VARIANT&) { RemoveAll(TRUE); }
+
     // Whether the container holds a reference to this child.
     virtual bool isOwned(const CMElement*) const { return true; }
     // Whether a client may take the child out of the container.

@@ -38,21 +38,24 @@ std::string foldedName(const char* name) {
 
 IMPLEMENT_DYNAMIC(ModelProject, CMElement)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(ModelProject, CMElement)
-DISP_PROPERTY_EX(ModelProject, "ASEAData", GetASEAData, SetNotSupported, VT_DISPATCH)
-DISP_PROPERTY_EX(ModelProject, "HSEAData", GetHSEAData, SetNotSupported, VT_DISPATCH)
-DISP_PROPERTY_EX(ModelProject, "Subsystems", GetSubsystems, SetNotSupported, VT_DISPATCH)
-DISP_FUNCTION(ModelProject, "GetSubsystemType", GetSubsystemType, VT_I4, VTS_BSTR)
-DISP_FUNCTION(ModelProject, "GetPlateMass", GetPlateMass, VT_R8, VTS_BSTR)
-DISP_FUNCTION(ModelProject, "GetCavityVolume", GetCavityVolume, VT_R8, VTS_BSTR)
-DISP_FUNCTION(ModelProject, "Solve", Solve, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_BOOL VTS_BOOL VTS_BOOL)
-DISP_FUNCTION(ModelProject, "GetResultData", GetResultData, VT_DISPATCH, VTS_BSTR VTS_I4)
-DISP_FUNCTION(ModelProject, "ApplyUserDefinedData", ApplyUserDefinedData, VT_BOOL, VTS_BSTR VTS_I4)
-DISP_FUNCTION(ModelProject, "GetCavityILData", GetCavityILData, VT_DISPATCH, VTS_BSTR VTS_I2)
-DISP_FUNCTION(ModelProject, "AddUserDefinedTDLFData", AddUserDefinedTDLFData, VT_DISPATCH, VTS_BSTR)
-DISP_FUNCTION(ModelProject, "GetPlatesConnectingWithCavity2", GetPlatesConnectingWithCavity2, VT_DISPATCH,
-              VTS_BSTR VTS_BSTR)
+    DISP_PROPERTY_EX(ModelProject, "ASEAData", GetASEAData, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX(ModelProject, "HSEAData", GetHSEAData, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX(ModelProject, "Subsystems", GetSubsystems, SetNotSupported, VT_DISPATCH)
+    DISP_FUNCTION(ModelProject, "GetSubsystemType", GetSubsystemType, VT_I4, VTS_BSTR)
+    DISP_FUNCTION(ModelProject, "GetPlateMass", GetPlateMass, VT_R8, VTS_BSTR)
+    DISP_FUNCTION(ModelProject, "GetCavityVolume", GetCavityVolume, VT_R8, VTS_BSTR)
+    DISP_FUNCTION(ModelProject, "Solve", Solve, VT_DISPATCH, VTS_BSTR VTS_I4 VTS_BOOL VTS_BOOL VTS_BOOL)
+    DISP_FUNCTION(ModelProject, "GetResultData", GetResultData, VT_DISPATCH, VTS_BSTR VTS_I4)
+    DISP_FUNCTION(ModelProject, "ApplyUserDefinedData", ApplyUserDefinedData, VT_BOOL, VTS_BSTR VTS_I4)
+    DISP_FUNCTION(ModelProject, "GetCavityILData", GetCavityILData, VT_DISPATCH, VTS_BSTR VTS_I2)
+    DISP_FUNCTION(ModelProject, "AddUserDefinedTDLFData", AddUserDefinedTDLFData, VT_DISPATCH, VTS_BSTR)
+    DISP_FUNCTION(ModelProject, "GetPlatesConnectingWithCavity2", GetPlatesConnectingWithCavity2, VT_DISPATCH,
+                  VTS_BSTR VTS_BSTR)
+    DISP_FUNCTION(ModelProject, "RemoveAll", RemoveAllChildren, VT_EMPTY, VTS_VARIANT)
 END_DISPATCH_MAP()
+// clang-format on
 
 ModelProject::ModelProject(const CString& name, const SeaModel& model)
     : OwnsChildren<CMElement>(name, nullptr, kModelProjectId), m_structure(model) {
@@ -125,7 +128,7 @@ bool ModelProject::isOwned(const CMElement* child) const {
 }
 
 bool ModelProject::canRemove(const CMElement* child) const {
-    return child != m_pAsea && child != m_pHsea;
+    return child != m_pAsea && child != m_pHsea && isOwned(child);
 }
 
 void ModelProject::childRemoved(CMElement*) {

@@ -34,22 +34,24 @@ void logMessage(const std::string& message) {
 
 IMPLEMENT_DYNAMIC(Project, CCmdTarget)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(Project, CCmdTarget)
-DISP_PROPERTY_EX(Project, "FilePathName", GetFilePathName, SetNotSupported, VT_BSTR)
-DISP_FUNCTION(Project, "Save", Save, VT_BOOL, VTS_NONE)
-DISP_FUNCTION(Project, "SaveAs", SaveAs, VT_BOOL, VTS_BSTR)
-DISP_PROPERTY_EX(Project, "ModelProjectCount", GetModelProjectCount, SetNotSupported, VT_I4)
-DISP_FUNCTION(Project, "ModelProject", GetModelProject, VT_DISPATCH, VTS_I4)
-DISP_FUNCTION(Project, "RemoveModelProject", RemoveModelProject, VT_EMPTY, VTS_I4)
-DISP_FUNCTION(Project, "CopyModelProject", CopyModelProject, VT_DISPATCH, VTS_I4 VTS_BSTR VTS_BOOL)
-DISP_FUNCTION(Project, "ImportInputPowerFile", ImportInputPowerFile, VT_BSTR, VTS_BSTR VTS_I4 VTS_BOOL)
-DISP_FUNCTION(Project, "ImportVQNRBFromFile", ImportVQNRBFromFile, VT_BOOL, VTS_BSTR VTS_I4 VTS_VARIANT)
-DISP_FUNCTION(Project, "UpdateASEAData", UpdateASEAData, VT_EMPTY, VTS_I4)
-DISP_FUNCTION(Project, "UpdateHSEAData", UpdateHSEAData, VT_EMPTY, VTS_I4 VTS_BOOL)
-DISP_FUNCTION(Project, "Add1WInputPowerData", Add1WInputPowerData, VT_DISPATCH, VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(Project, "IsInputSubsystem", IsInputSubsystem, VT_BOOL, VTS_BSTR)
-DISP_FUNCTION(Project, "UpdateSelfAdjustingParams", UpdateSelfAdjustingParams, VT_EMPTY, VTS_NONE)
+    DISP_PROPERTY_EX(Project, "FilePathName", GetFilePathName, SetNotSupported, VT_BSTR)
+    DISP_FUNCTION(Project, "Save", Save, VT_BOOL, VTS_NONE)
+    DISP_FUNCTION(Project, "SaveAs", SaveAs, VT_BOOL, VTS_BSTR)
+    DISP_PROPERTY_EX(Project, "ModelProjectCount", GetModelProjectCount, SetNotSupported, VT_I4)
+    DISP_FUNCTION(Project, "ModelProject", GetModelProject, VT_DISPATCH, VTS_I4)
+    DISP_FUNCTION(Project, "RemoveModelProject", RemoveModelProject, VT_EMPTY, VTS_I4)
+    DISP_FUNCTION(Project, "CopyModelProject", CopyModelProject, VT_DISPATCH, VTS_I4 VTS_BSTR VTS_BOOL)
+    DISP_FUNCTION(Project, "ImportInputPowerFile", ImportInputPowerFile, VT_BSTR, VTS_BSTR VTS_I4 VTS_BOOL)
+    DISP_FUNCTION(Project, "ImportVQNRBFromFile", ImportVQNRBFromFile, VT_BOOL, VTS_BSTR VTS_I4 VTS_VARIANT)
+    DISP_FUNCTION(Project, "UpdateASEAData", UpdateASEAData, VT_EMPTY, VTS_I4)
+    DISP_FUNCTION(Project, "UpdateHSEAData", UpdateHSEAData, VT_EMPTY, VTS_I4 VTS_BOOL)
+    DISP_FUNCTION(Project, "Add1WInputPowerData", Add1WInputPowerData, VT_DISPATCH, VTS_BSTR VTS_BSTR)
+    DISP_FUNCTION(Project, "IsInputSubsystem", IsInputSubsystem, VT_BOOL, VTS_BSTR)
+    DISP_FUNCTION(Project, "UpdateSelfAdjustingParams", UpdateSelfAdjustingParams, VT_EMPTY, VTS_NONE)
 END_DISPATCH_MAP()
+// clang-format on
 
 Project::Project() {
     EnableAutomation();

@@ -9,9 +9,11 @@ namespace vq::solver {
 
 IMPLEMENT_DYNAMIC(ResultData, CQoData)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(ResultData, CQoData)
-DISP_FUNCTION(ResultData, "CalcSPL", CalcSPL, VT_DISPATCH, VTS_BSTR)
+    DISP_FUNCTION(ResultData, "CalcSPL", CalcSPL, VT_DISPATCH, VTS_BSTR)
 END_DISPATCH_MAP()
+// clang-format on
 
 ResultData::ResultData(const CString& powerName, unsigned modelRevision, unsigned powerRevision,
                        std::vector<SubsystemEnergy> subsystems)

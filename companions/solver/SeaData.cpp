@@ -36,9 +36,11 @@ void setSolverBands(CQoFuncElement& function) {
 
 IMPLEMENT_DYNAMIC(ClfMagFunc, CQoFunc)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(ClfMagFunc, CQoFunc)
-DISP_PROPERTY_PARAM(ClfMagFunc, "Value", GetValue, SetValue, VT_R8, VTS_I4)
+    DISP_PROPERTY_PARAM(ClfMagFunc, "Value", GetValue, SetValue, VT_R8, VTS_I4)
 END_DISPATCH_MAP()
+// clang-format on
 
 ClfMagFunc::ClfMagFunc(const CString& first, const CString& second)
     : CQoFunc(first + " -> " + second, kBandCount, nullptr, kClfMagnificationId), m_first(first),
@@ -79,10 +81,13 @@ void ClfMagFunc::SetValue(LONG band, double factor) {
 
 IMPLEMENT_DYNAMIC(AseaData, CQoData)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(AseaData, CQoData)
-DISP_PROPERTY_PARAM(AseaData, "AddClfMagData", AddClfMagData, SetNotSupported, VT_DISPATCH, VTS_BSTR VTS_BSTR)
-DISP_PROPERTY_EX(AseaData, "TrimDatabase", GetTrimDatabase, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_PARAM(AseaData, "AddClfMagData", AddClfMagData, SetNotSupported, VT_DISPATCH, VTS_BSTR VTS_BSTR)
+    DISP_PROPERTY_EX(AseaData, "TrimDatabase", GetTrimDatabase, SetNotSupported, VT_DISPATCH)
+    DISP_FUNCTION(AseaData, "RemoveAll", RemoveAllChildren, VT_EMPTY, VTS_VARIANT)
 END_DISPATCH_MAP()
+// clang-format on
 
 AseaData::AseaData()
     : OwnsChildren<CQoData>(CString("ASEAData"), nullptr, kAseaDataId, vq::thirdOctaveDomain, kFirstBand,
@@ -209,13 +214,19 @@ IDispatch* AseaData::GetTrimDatabase() {
     return handOut(m_pTrimDatabase);
 }
 
+bool AseaData::canRemove(const CMElement* child) const {
+    return child != m_pTrimDatabase;
+}
+
 // ---------------------------------------------------------------- HseaData
 
 IMPLEMENT_DYNAMIC(HseaData, CQoData)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(HseaData, CQoData)
-DISP_FUNCTION(HseaData, "GetTDlf", GetTDlf, VT_R8, VTS_BSTR VTS_I4)
+    DISP_FUNCTION(HseaData, "GetTDlf", GetTDlf, VT_R8, VTS_BSTR VTS_I4)
 END_DISPATCH_MAP()
+// clang-format on
 
 HseaData::HseaData()
     : OwnsChildren<CQoData>(CString("HSEAData"), nullptr, kHseaDataId, vq::thirdOctaveDomain, kFirstBand,

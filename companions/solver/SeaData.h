@@ -81,6 +81,7 @@ public:
 
 protected:
     IDispatch* AddClfMagData(LPCSTR first, LPCSTR second);
+    bool canRemove(const CMElement* child) const override;
     IDispatch* GetTrimDatabase();
     DECLARE_DISPATCH_MAP()
 

@@ -9,16 +9,18 @@ namespace vq::solver {
 
 IMPLEMENT_DYNCREATE(SolverApplication, CCmdTarget)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(SolverApplication, CCmdTarget)
-DISP_PROPERTY_EX(SolverApplication, "ProjectFile", GetProjectFile, SetNotSupported, VT_DISPATCH)
-DISP_FUNCTION(SolverApplication, "SetVisible", SetVisible, VT_EMPTY, VTS_BOOL)
-DISP_PROPERTY_EX(SolverApplication, "IsVisisble", GetIsVisisble, SetNotSupported, VT_BOOL)
-DISP_FUNCTION(SolverApplication, "OpenProjectFile", OpenProjectFile, VT_BOOL, VTS_BSTR)
-DISP_FUNCTION(SolverApplication, "CloseProjectFile", CloseProjectFile, VT_EMPTY, VTS_NONE)
-DISP_FUNCTION(SolverApplication, "CloseWindows", CloseWindows, VT_EMPTY, VTS_NONE)
-DISP_PROPERTY_EX(SolverApplication, "Version", GetVersion, SetNotSupported, VT_BSTR)
-DISP_FUNCTION(SolverApplication, "GetProcessID", GetProcessID, VT_I4, VTS_NONE)
+    DISP_PROPERTY_EX(SolverApplication, "ProjectFile", GetProjectFile, SetNotSupported, VT_DISPATCH)
+    DISP_FUNCTION(SolverApplication, "SetVisible", SetVisible, VT_EMPTY, VTS_BOOL)
+    DISP_PROPERTY_EX(SolverApplication, "IsVisisble", GetIsVisisble, SetNotSupported, VT_BOOL)
+    DISP_FUNCTION(SolverApplication, "OpenProjectFile", OpenProjectFile, VT_BOOL, VTS_BSTR)
+    DISP_FUNCTION(SolverApplication, "CloseProjectFile", CloseProjectFile, VT_EMPTY, VTS_NONE)
+    DISP_FUNCTION(SolverApplication, "CloseWindows", CloseWindows, VT_EMPTY, VTS_NONE)
+    DISP_PROPERTY_EX(SolverApplication, "Version", GetVersion, SetNotSupported, VT_BSTR)
+    DISP_FUNCTION(SolverApplication, "GetProcessID", GetProcessID, VT_I4, VTS_NONE)
 END_DISPATCH_MAP()
+// clang-format on
 
 SolverApplication::SolverApplication() {
     EnableAutomation();

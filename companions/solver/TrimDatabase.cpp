@@ -27,13 +27,15 @@ ModelProject* owningModel(const CMElement* element) {
 
 IMPLEMENT_DYNAMIC(Leak, CMElement)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(Leak, CMElement)
-DISP_PROPERTY_EX(Leak, "Width", GetWidth, SetNotSupported, VT_R8)
-DISP_PROPERTY_EX(Leak, "Depth", GetDepth, SetNotSupported, VT_R8)
-DISP_PROPERTY_EX(Leak, "Length", GetLength, SetNotSupported, VT_R8)
-DISP_PROPERTY_EX(Leak, "FlowResistance", GetFlowResistance, SetNotSupported, VT_R8)
-DISP_FUNCTION(Leak, "SetParams", SetParams, VT_EMPTY, VTS_R8 VTS_R8 VTS_R8 VTS_R8)
+    DISP_PROPERTY_EX(Leak, "Width", GetWidth, SetNotSupported, VT_R8)
+    DISP_PROPERTY_EX(Leak, "Depth", GetDepth, SetNotSupported, VT_R8)
+    DISP_PROPERTY_EX(Leak, "Length", GetLength, SetNotSupported, VT_R8)
+    DISP_PROPERTY_EX(Leak, "FlowResistance", GetFlowResistance, SetNotSupported, VT_R8)
+    DISP_FUNCTION(Leak, "SetParams", SetParams, VT_EMPTY, VTS_R8 VTS_R8 VTS_R8 VTS_R8)
 END_DISPATCH_MAP()
+// clang-format on
 
 Leak::Leak(const LeakParams& params) : CMElement(CString(params.name), nullptr, kLeakId), m_params(params) {}
 
@@ -66,12 +68,14 @@ void Leak::SetParams(double depth, double width, double length, double flowResis
 
 IMPLEMENT_DYNAMIC(Trims, CMElement)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(Trims, CMElement)
-DISP_PROPERTY_EX(Trims, "LeakCount", GetLeakCount, SetNotSupported, VT_I4)
-DISP_PROPERTY_PARAM(Trims, "Leak", GetLeak, SetNotSupported, VT_DISPATCH, VTS_I4)
-DISP_PROPERTY_PARAM(Trims, "LeakFromName", GetLeakFromName, SetNotSupported, VT_DISPATCH, VTS_BSTR)
-DISP_FUNCTION(Trims, "DeleteLeak", DeleteLeak, VT_EMPTY, VTS_I4)
+    DISP_PROPERTY_EX(Trims, "LeakCount", GetLeakCount, SetNotSupported, VT_I4)
+    DISP_PROPERTY_PARAM(Trims, "Leak", GetLeak, SetNotSupported, VT_DISPATCH, VTS_I4)
+    DISP_PROPERTY_PARAM(Trims, "LeakFromName", GetLeakFromName, SetNotSupported, VT_DISPATCH, VTS_BSTR)
+    DISP_FUNCTION(Trims, "DeleteLeak", DeleteLeak, VT_EMPTY, VTS_I4)
 END_DISPATCH_MAP()
+// clang-format on
 
 Trims::Trims(const CString& plate) : OwnsChildren<CMElement>(plate, nullptr, kTrimsId) {}
 
@@ -138,9 +142,12 @@ void Trims::DeleteLeak(LONG index) {
 
 IMPLEMENT_DYNAMIC(TrimDatabase, CMElement)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(TrimDatabase, CMElement)
-DISP_PROPERTY_PARAM(TrimDatabase, "Trims", GetTrims, SetNotSupported, VT_DISPATCH, VTS_BSTR)
+    DISP_PROPERTY_PARAM(TrimDatabase, "Trims", GetTrims, SetNotSupported, VT_DISPATCH, VTS_BSTR)
+    DISP_FUNCTION(TrimDatabase, "RemoveAll", RemoveAllChildren, VT_EMPTY, VTS_VARIANT)
 END_DISPATCH_MAP()
+// clang-format on
 
 TrimDatabase::TrimDatabase() : OwnsChildren<CMElement>(CString("TrimDatabase"), nullptr, kTrimDatabaseId) {}
 

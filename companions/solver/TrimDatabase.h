@@ -78,6 +78,8 @@ public:
 
 protected:
     IDispatch* GetTrims(LPCSTR plate);
+    // Every plate keeps its entry.
+    bool canRemove(const CMElement*) const override { return false; }
     DECLARE_DISPATCH_MAP()
 };
 

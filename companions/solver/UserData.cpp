@@ -11,9 +11,11 @@ namespace vq::solver {
 
 IMPLEMENT_SERIAL(UserData, CQoData, 1)
 
+// clang-format off
 BEGIN_DISPATCH_MAP(UserData, CQoData)
-DISP_FUNCTION(UserData, "AddTDLFFunc", AddTDLFFunc, VT_DISPATCH, VTS_BSTR)
+    DISP_FUNCTION(UserData, "AddTDLFFunc", AddTDLFFunc, VT_DISPATCH, VTS_BSTR)
 END_DISPATCH_MAP()
+// clang-format on
 
 UserData::UserData(const CString& name)
     : OwnsChildren<CQoData>(name, nullptr, kUserDataId, vq::thirdOctaveDomain, kFirstBand, kLastBand) {}
