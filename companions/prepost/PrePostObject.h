@@ -19,7 +19,9 @@ namespace vq::prepost {
 
 class PrePostObject : public CCmdTarget {
 public:
-    explicit PrePostObject(std::shared_ptr<PrePostServer> server) : m_server(std::move(server)) { EnableAutomation(); }
+    explicit PrePostObject(std::shared_ptr<PrePostServer> server) : m_server(std::move(server)) {
+        EnableAutomation();
+    }
 
 protected:
     PrePostServer& server() const { return *m_server; }
@@ -33,9 +35,7 @@ private:
 class ProjectPartObject : public PrePostObject {
 public:
     ProjectPartObject(std::shared_ptr<PrePostServer> server, std::shared_ptr<PrePostDocument> document)
-        : PrePostObject(std::move(server)), m_document(std::move(document))
-    {
-    }
+        : PrePostObject(std::move(server)), m_document(std::move(document)) {}
 
 protected:
     // The project, still open and read again when its file changed; throws PrePostError.
@@ -85,10 +85,9 @@ protected:
 
 class WorksheetObject : public ProjectPartObject {
 public:
-    WorksheetObject(std::shared_ptr<PrePostServer> server, std::shared_ptr<PrePostDocument> document, int index)
-        : ProjectPartObject(std::move(server), std::move(document)), m_index(index)
-    {
-    }
+    WorksheetObject(std::shared_ptr<PrePostServer> server, std::shared_ptr<PrePostDocument> document,
+                    int index)
+        : ProjectPartObject(std::move(server), std::move(document)), m_index(index) {}
 
 protected:
     LONG GetLayerCount();
@@ -144,9 +143,7 @@ class LayerDatabaseObject : public ProjectPartObject {
 public:
     LayerDatabaseObject(std::shared_ptr<PrePostServer> server, std::shared_ptr<PrePostDocument> document,
                         std::string partNo)
-        : ProjectPartObject(std::move(server), std::move(document)), m_partNo(std::move(partNo))
-    {
-    }
+        : ProjectPartObject(std::move(server), std::move(document)), m_partNo(std::move(partNo)) {}
 
 protected:
     CString GetPartNo();

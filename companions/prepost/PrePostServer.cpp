@@ -9,39 +9,36 @@ namespace vq::prepost {
 
 namespace {
 
-PrePostViewFactory& viewFactory()
-{
+PrePostViewFactory& viewFactory() {
     static PrePostViewFactory factory;
     return factory;
 }
 
 constexpr const char* kToolName = "VQNRB II";
 
-std::string fileNameOf(const std::string& path)
-{
+std::string fileNameOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
 
-void setPrePostViewFactory(PrePostViewFactory factory) { viewFactory() = std::move(factory); }
+void setPrePostViewFactory(PrePostViewFactory factory) {
+    viewFactory() = std::move(factory);
+}
 
-std::string prePostVersion()
-{
+std::string prePostVersion() {
     const char* version = std::getenv("VQ_PREPOST_VERSION");
     return version && *version ? version : "2.1.8 build(1440)";
 }
 
-PrePostServer::PrePostServer()
-{
+PrePostServer::PrePostServer() {
     m_processId = createProcess("prepost-stand-in");
     m_mainWindow = createTopLevelWindow(m_processId, kToolName);
     setProcessTerminateHandler(m_processId, [this] { ended(); });
 }
 
-PrePostServer::~PrePostServer()
-{
+PrePostServer::~PrePostServer() {
     // The last client let go: the instance ends with it.
     setProcessTerminateHandler(m_processId, {});
     if (isRunning()) {
@@ -52,10 +49,11 @@ PrePostServer::~PrePostServer()
     ended();
 }
 
-bool PrePostServer::isRunning() const { return !m_ended && isProcessRunning(m_processId); }
+bool PrePostServer::isRunning() const {
+    return !m_ended && isProcessRunning(m_processId);
+}
 
-void PrePostServer::ended()
-{
+void PrePostServer::ended() {
     if (m_ended)
         return;
     m_ended = true;
@@ -64,8 +62,7 @@ void PrePostServer::ended()
     m_view.reset();
 }
 
-void PrePostServer::setVisible(bool visible)
-{
+void PrePostServer::setVisible(bool visible) {
     m_visible = visible;
     // The window is made when it is first shown, in the host's Qt application.
     if (visible && !m_view && !m_ended && viewFactory())
@@ -74,8 +71,7 @@ void PrePostServer::setVisible(bool visible)
         m_view->setShown(visible);
 }
 
-std::string PrePostServer::openProject(const std::string& path)
-{
+std::string PrePostServer::openProject(const std::string& path) {
     try {
         auto document = std::make_shared<PrePostDocument>(path);
         m_document = std::move(document);
@@ -87,14 +83,12 @@ std::string PrePostServer::openProject(const std::string& path)
     return {};
 }
 
-void PrePostServer::closeProject()
-{
+void PrePostServer::closeProject() {
     m_document.reset();
     updateCaption();
 }
 
-void PrePostServer::updateCaption()
-{
+void PrePostServer::updateCaption() {
     std::string caption = kToolName;
     if (m_document)
         caption += " - " + fileNameOf(m_document->path());

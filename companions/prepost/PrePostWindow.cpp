@@ -20,10 +20,11 @@ namespace vq::prepost {
 
 namespace {
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
+QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& headers)
-{
+QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& headers) {
     auto* table = new QTableWidget(parent);
     table->setObjectName(name);
     table->setColumnCount(static_cast<int>(headers.size()));
@@ -41,8 +42,7 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& he
 // Shows a text in a cell, editable where the engineer may correct it. A cell
 // that is there keeps its item (and an editor open on it), so that following
 // the project does not disturb the engineer's typing.
-void setCell(QTableWidget* table, int row, int column, const std::string& text, bool editable)
-{
+void setCell(QTableWidget* table, int row, int column, const std::string& text, bool editable) {
     QTableWidgetItem* item = table->item(row, column);
     if (!item) {
         item = new QTableWidgetItem;
@@ -55,8 +55,7 @@ void setCell(QTableWidget* table, int row, int column, const std::string& text, 
         item->setText(qt(text));
 }
 
-void setCheckCell(QTableWidget* table, int row, int column, bool checked)
-{
+void setCheckCell(QTableWidget* table, int row, int column, bool checked) {
     QTableWidgetItem* item = table->item(row, column);
     if (!item) {
         item = new QTableWidgetItem;
@@ -70,8 +69,7 @@ void setCheckCell(QTableWidget* table, int row, int column, bool checked)
 }
 
 // Sets the row count and keeps the current row where it still exists (the first row otherwise).
-void resizeKeepingCurrent(QTableWidget* table, int rows)
-{
+void resizeKeepingCurrent(QTableWidget* table, int rows) {
     table->setRowCount(rows);
     // Moving the current cell would close an editor open on it: only a current row that went is replaced.
     int current = table->currentRow();
@@ -79,8 +77,7 @@ void resizeKeepingCurrent(QTableWidget* table, int rows)
         table->setCurrentCell(0, 0);
 }
 
-std::string joined(const std::vector<std::string>& items)
-{
+std::string joined(const std::vector<std::string>& items) {
     std::string out;
     for (const std::string& item : items)
         out += (out.empty() ? "" : ", ") + item;
@@ -89,8 +86,7 @@ std::string joined(const std::vector<std::string>& items)
 
 } // namespace
 
-PrePostWindow::PrePostWindow(PrePostServer& server) : m_server(server)
-{
+PrePostWindow::PrePostWindow(PrePostServer& server) : m_server(server) {
     setObjectName("prepostWindow");
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(1200, 720);
@@ -103,10 +99,11 @@ PrePostWindow::PrePostWindow(PrePostServer& server) : m_server(server)
     bar->addWidget(m_file, 1);
     bar->addWidget(m_save);
 
-    m_worksheets = makeTable(this, "worksheets", {QString::fromUtf8("品番"), QString::fromUtf8("品名"), "Gap"});
+    m_worksheets =
+        makeTable(this, "worksheets", {QString::fromUtf8("品番"), QString::fromUtf8("品名"), "Gap"});
     m_layers = makeTable(this, "layers",
-                         {QString::fromUtf8("品番"), QString::fromUtf8("材料番号"), QString::fromUtf8("材料名"),
-                          "Edit side", QString::fromUtf8("板厚 [mm]")});
+                         {QString::fromUtf8("品番"), QString::fromUtf8("材料番号"),
+                          QString::fromUtf8("材料名"), "Edit side", QString::fromUtf8("板厚 [mm]")});
     m_subsystems = makeTable(this, "subsystems", {"Subsystem", "Surface cavity", "Cavities", "Gap"});
     m_leaks = makeTable(this, "leaks",
                         {"Leak", "Shell", "Depth [m]", "Width [m]", "Length [m]", "Area [m2]", "Resistance",
@@ -163,8 +160,7 @@ PrePostWindow::PrePostWindow(PrePostServer& server) : m_server(server)
 
 PrePostWindow::~PrePostWindow() = default;
 
-void PrePostWindow::setShown(bool shown)
-{
+void PrePostWindow::setShown(bool shown) {
     if (shown) {
         refresh();
         show();
@@ -174,21 +170,25 @@ void PrePostWindow::setShown(bool shown)
     }
 }
 
-void PrePostWindow::projectChanged() { refresh(); }
+void PrePostWindow::projectChanged() {
+    refresh();
+}
 
-void PrePostWindow::closeEvent(QCloseEvent* event)
-{
+void PrePostWindow::closeEvent(QCloseEvent* event) {
     // Only hidden: the application still holds the project and the instance.
     event->ignore();
     m_server.setVisible(false);
 }
 
-int PrePostWindow::currentSheet() const { return m_worksheets->currentRow(); }
+int PrePostWindow::currentSheet() const {
+    return m_worksheets->currentRow();
+}
 
-int PrePostWindow::currentLeak() const { return m_leaks->currentRow(); }
+int PrePostWindow::currentLeak() const {
+    return m_leaks->currentRow();
+}
 
-void PrePostWindow::refresh()
-{
+void PrePostWindow::refresh() {
     const std::shared_ptr<PrePostDocument>& doc = m_server.document();
     if (doc)
         doc->reloadIfChangedOnDisk();
@@ -201,13 +201,13 @@ void PrePostWindow::refresh()
     m_shownDocument = doc;
     m_shownRevision = doc ? doc->revision() : ~0ull;
     setWindowTitle(qt(windowCaption(m_server.mainWindow())));
-    m_file->setText(doc ? qt(doc->path()) + (doc->isModified() ? " *" : "") : QString::fromUtf8("(no project)"));
+    m_file->setText(doc ? qt(doc->path()) + (doc->isModified() ? " *" : "")
+                        : QString::fromUtf8("(no project)"));
     m_save->setEnabled(doc != nullptr);
     fillWorksheets();
 }
 
-void PrePostWindow::fillWorksheets()
-{
+void PrePostWindow::fillWorksheets() {
     m_filling = true;
     const auto& doc = m_shownDocument;
     int count = doc ? static_cast<int>(doc->project().worksheets.size()) : 0;
@@ -223,8 +223,7 @@ void PrePostWindow::fillWorksheets()
     fillSheetDetails();
 }
 
-void PrePostWindow::fillSheetDetails()
-{
+void PrePostWindow::fillSheetDetails() {
     m_filling = true;
     const auto& doc = m_shownDocument;
     int sheet = currentSheet();
@@ -274,8 +273,7 @@ void PrePostWindow::fillSheetDetails()
     fillLeakRows();
 }
 
-void PrePostWindow::fillLeakRows()
-{
+void PrePostWindow::fillLeakRows() {
     m_filling = true;
     const auto& doc = m_shownDocument;
     int sheet = currentSheet();
@@ -296,7 +294,8 @@ void PrePostWindow::fillLeakRows()
     int rows = l && l->widthPerFrequency ? std::max(given, kBandCount) : given;
     resizeKeepingCurrent(m_leakRows, rows);
     for (int i = 0; i < rows; ++i) {
-        vqnrb::LeakRow r = i < given ? l->rows[static_cast<size_t>(i)] : vqnrb::LeakRow{bandText(i), "", "", "", ""};
+        vqnrb::LeakRow r =
+            i < given ? l->rows[static_cast<size_t>(i)] : vqnrb::LeakRow{bandText(i), "", "", "", ""};
         int column = 0;
         for (const std::string* text : {&r.freq, &r.tl, &r.il1, &r.il2})
             setCell(m_leakRows, i, column++, *text, i < given);
@@ -305,13 +304,13 @@ void PrePostWindow::fillLeakRows()
     m_filling = false;
 }
 
-void PrePostWindow::cellEdited(QTableWidget* table, QTableWidgetItem* item)
-{
+void PrePostWindow::cellEdited(QTableWidget* table, QTableWidgetItem* item) {
     if (!m_shownDocument || !m_server.isOpen(*m_shownDocument))
         return;
     try {
         if (table == m_leaks && item->column() == 8)
-            m_shownDocument->setLeakWidthPerFrequency(currentSheet(), item->row(), item->checkState() == Qt::Checked);
+            m_shownDocument->setLeakWidthPerFrequency(currentSheet(), item->row(),
+                                                      item->checkState() == Qt::Checked);
         else
             applyEdit(table, item->row(), item->column(), item->text().toStdString());
         m_status->clear();
@@ -322,15 +321,15 @@ void PrePostWindow::cellEdited(QTableWidget* table, QTableWidgetItem* item)
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
-void PrePostWindow::applyEdit(QTableWidget* table, int row, int column, const std::string& text)
-{
+void PrePostWindow::applyEdit(QTableWidget* table, int row, int column, const std::string& text) {
     PrePostDocument& doc = *m_shownDocument;
     int sheet = currentSheet();
     if (table == m_worksheets) {
         doc.setWorksheetGap(row, text);
     } else if (table == m_layers) {
         vqnrb::Layer layer = doc.layer(sheet, row);
-        std::string* fields[] = {&layer.partNo, &layer.materialNo, nullptr, &layer.editSide, &layer.thickness};
+        std::string* fields[] = {&layer.partNo, &layer.materialNo, nullptr, &layer.editSide,
+                                 &layer.thickness};
         if (fields[column])
             *fields[column] = text;
         doc.setLayer(sheet, row, layer);
@@ -352,8 +351,7 @@ void PrePostWindow::applyEdit(QTableWidget* table, int row, int column, const st
     }
 }
 
-void PrePostWindow::saveProject()
-{
+void PrePostWindow::saveProject() {
     const auto& doc = m_server.document();
     if (!doc)
         return;

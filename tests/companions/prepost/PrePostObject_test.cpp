@@ -26,21 +26,18 @@ namespace {
 
 class Tool : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         path = folder.file("base.vqnrb");
         vq::vqnrb::saveProject(path, vqtest::sampleProject());
         ASSERT_TRUE(app.create("VQNRB2.Application"));
     }
     void TearDown() override { vqtest::endProcessOf(app); }
 
-    ToolObject open(const std::string& file)
-    {
+    ToolObject open(const std::string& file) {
         EXPECT_TRUE(app.callFlag("OpenProjectFile", {argString(file.c_str())}));
         return app.object("ProjectFile");
     }
-    ToolObject sheet(const ToolObject& project, int index) const
-    {
+    ToolObject sheet(const ToolObject& project, int index) const {
         return project.callObject("GetWorksheet", {argI4(index)});
     }
 
@@ -51,8 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(Tool, StartsWithoutAProjectAndEchoesThePathAsGiven)
-{
+TEST_F(Tool, StartsWithoutAProjectAndEchoesThePathAsGiven) {
     EXPECT_TRUE(app.object("ProjectFile").isNull());
     EXPECT_EQ(app.text("Version"), "2.1.8 build(1440)");
     EXPECT_TRUE(vq::isProcessRunning(static_cast<DWORD>(app.callCount("GetProcessID"))));
@@ -67,8 +63,7 @@ TEST_F(Tool, StartsWithoutAProjectAndEchoesThePathAsGiven)
     EXPECT_EQ(project.text("WorksheetGap", {argI4(0)}), "1.5");
 }
 
-TEST_F(Tool, EachCreationStartsAnInstanceOfItsOwn)
-{
+TEST_F(Tool, EachCreationStartsAnInstanceOfItsOwn) {
     ToolObject second;
     ASSERT_TRUE(second.create("VQNRB2.Application"));
     DWORD first = static_cast<DWORD>(app.callCount("GetProcessID"));
@@ -79,8 +74,7 @@ TEST_F(Tool, EachCreationStartsAnInstanceOfItsOwn)
     EXPECT_TRUE(vq::isProcessRunning(first));
 }
 
-TEST_F(Tool, AFileThatDoesNotReadFailsItsOpenAndTheOpenProjectStays)
-{
+TEST_F(Tool, AFileThatDoesNotReadFailsItsOpenAndTheOpenProjectStays) {
     struct Case {
         const char* what;
         const char* content; // null: no file at all
@@ -93,7 +87,8 @@ TEST_F(Tool, AFileThatDoesNotReadFailsItsOpenAndTheOpenProjectStays)
         {"a row before any leak", "vqnrb\t1\nworksheet\tP\tN\t\nleakrow\t100\t\t\t\t\n"},
         {"a record cut short", "vqnrb\t1\nworksheet\tP\n"},
         {"a bad escape", "vqnrb\t1\nworksheet\tP\\q\tN\t\n"},
-        {"binary bytes", "\x7f" "ELF\x02\x01\x01\0\0\0"},
+        {"binary bytes", "\x7f"
+                         "ELF\x02\x01\x01\0\0\0"},
     };
     ToolObject project = open(path);
     for (const Case& c : cases) {
@@ -107,8 +102,7 @@ TEST_F(Tool, AFileThatDoesNotReadFailsItsOpenAndTheOpenProjectStays)
     }
 }
 
-TEST_F(Tool, WorksheetMembersAnswerTheProjectsTexts)
-{
+TEST_F(Tool, WorksheetMembersAnswerTheProjectsTexts) {
     ToolObject project = open(path);
     ToolObject dash = sheet(project, 0);
     EXPECT_EQ(dash.count("LayerCount"), 3);
@@ -145,14 +139,14 @@ TEST_F(Tool, WorksheetMembersAnswerTheProjectsTexts)
     EXPECT_EQ(floor.text("SubsystemSufaceCavity", {argI4(1)}), "Rear cabin");
 
     // The layer database answers for every part number; an unknown one has no name.
-    EXPECT_EQ(project.callObject("GetLayerDatabase", {argString("L-100")}).text("PartName"), "インシュレータ");
+    EXPECT_EQ(project.callObject("GetLayerDatabase", {argString("L-100")}).text("PartName"),
+              "インシュレータ");
     ToolObject unknown = project.callObject("GetLayerDatabase", {argString("L-102")});
     ASSERT_FALSE(unknown.isNull());
     EXPECT_EQ(unknown.text("PartName"), "");
 }
 
-TEST_F(Tool, IndicesOutOfRangeRaiseAnErrorThatNamesThem)
-{
+TEST_F(Tool, IndicesOutOfRangeRaiseAnErrorThatNamesThem) {
     ToolObject project = open(path);
     ToolObject dash = sheet(project, 0);
     struct Case {
@@ -163,14 +157,33 @@ TEST_F(Tool, IndicesOutOfRangeRaiseAnErrorThatNamesThem)
     const Case cases[] = {
         {"worksheet", [&] { project.text("WorksheetPartName", {argI4(2)}); }, "no worksheet 2"},
         {"negative layer", [&] { dash.text("LayerPartNo", {argI4(-1)}); }, "no layer -1"},
-        {"cavity", [&] { dash.text("SubsystemCavity", {argI4(0), argI4(2)}); }, "no cavity 2"},
+        {"cavity",
+         [&] {
+             dash.text("SubsystemCavity", {argI4(0), argI4(2)});
+         },
+         "no cavity 2"},
         {"subsystem", [&] { dash.text("SubsystemSufaceCavity", {argI4(1)}); }, "no subsystem 1"},
         {"leak", [&] { dash.text("LeakName", {argI4(1)}); }, "no leak 1"},
-        {"leak put", [&] { dash.put("LeakWidth", {argI4(4), argString("1")}); }, "no leak 4"},
-        {"row", [&] { dash.text("LeakWidthFreqValue", {argI4(0), argI4(3)}); }, "no frequency row 3"},
-        {"row beyond the bands", [&] { dash.put("LeakWidthFreqValue", {argI4(0), argI4(21), argString("1")}); },
+        {"leak put",
+         [&] {
+             dash.put("LeakWidth", {argI4(4), argString("1")});
+         },
+         "no leak 4"},
+        {"row",
+         [&] {
+             dash.text("LeakWidthFreqValue", {argI4(0), argI4(3)});
+         },
+         "no frequency row 3"},
+        {"row beyond the bands",
+         [&] {
+             dash.put("LeakWidthFreqValue", {argI4(0), argI4(21), argString("1")});
+         },
          "no frequency row 21"},
-        {"flag", [&] { dash.call("SetLeakWidthFreq", {argI4(7), argBool(TRUE)}); }, "no leak 7"},
+        {"flag",
+         [&] {
+             dash.call("SetLeakWidthFreq", {argI4(7), argBool(TRUE)});
+         },
+         "no leak 7"},
     };
     for (const Case& c : cases)
         EXPECT_NE(errorOf(c.call).find(c.says), std::string::npos) << c.what << ": " << errorOf(c.call);
@@ -181,8 +194,7 @@ TEST_F(Tool, IndicesOutOfRangeRaiseAnErrorThatNamesThem)
     EXPECT_EQ(dash.count("LayerCount"), 3);
 }
 
-TEST_F(Tool, PerBandWidthsBeyondTheLastRowAddTheRowsWithTheirBands)
-{
+TEST_F(Tool, PerBandWidthsBeyondTheLastRowAddTheRowsWithTheirBands) {
     ToolObject project = open(path);
     ToolObject dash = sheet(project, 0);
     dash.call("SetLeakWidthFreq", {argI4(0), argBool(TRUE)});
@@ -206,8 +218,7 @@ TEST_F(Tool, PerBandWidthsBeyondTheLastRowAddTheRowsWithTheirBands)
     EXPECT_EQ(saved.rows[10].width, "0.003");
 }
 
-TEST_F(Tool, LayersDeletedFromTheHighestPositionDownLeaveTheOthers)
-{
+TEST_F(Tool, LayersDeletedFromTheHighestPositionDownLeaveTheOthers) {
     ToolObject dash = sheet(open(path), 0);
     EXPECT_TRUE(dash.callFlag("DeleteLayer", {argI4(2)}));
     EXPECT_TRUE(dash.callFlag("DeleteLayer", {argI4(0)}));
@@ -215,8 +226,7 @@ TEST_F(Tool, LayersDeletedFromTheHighestPositionDownLeaveTheOthers)
     EXPECT_EQ(dash.text("LayerPartNo", {argI4(0)}), "L-101");
 }
 
-TEST_F(Tool, ChangesReachTheFileOnlyWhenSaved)
-{
+TEST_F(Tool, ChangesReachTheFileOnlyWhenSaved) {
     ToolObject project = open(path);
     ToolObject dash = sheet(project, 0);
     std::string before = vq::text::readFile(path);
@@ -240,8 +250,7 @@ TEST_F(Tool, ChangesReachTheFileOnlyWhenSaved)
     EXPECT_EQ(folder.entryCount(), 1u);
 }
 
-TEST_F(Tool, SaveAsWritesTheNewFileAndLeavesTheOpenedOneAlone)
-{
+TEST_F(Tool, SaveAsWritesTheNewFileAndLeavesTheOpenedOneAlone) {
     ToolObject project = open(path);
     std::string before = vq::text::readFile(path);
     EXPECT_TRUE(sheet(project, 0).callFlag("DeleteLayer", {argI4(1)}));
@@ -250,11 +259,11 @@ TEST_F(Tool, SaveAsWritesTheNewFileAndLeavesTheOpenedOneAlone)
     EXPECT_EQ(vq::text::readFile(path), before);
     EXPECT_EQ(vq::vqnrb::loadProject(removed).worksheets[0].layers.size(), 2u);
     EXPECT_EQ(project.text("FilePathName"), removed);
-    EXPECT_FALSE(project.callFlag("SaveAs", {argString((folder.path() + "/no/such/folder/x.vqnrb").c_str())}));
+    EXPECT_FALSE(
+        project.callFlag("SaveAs", {argString((folder.path() + "/no/such/folder/x.vqnrb").c_str())}));
 }
 
-TEST_F(Tool, AFileReplacedOnDiskIsReadAgainUnlessSomethingIsUnsaved)
-{
+TEST_F(Tool, AFileReplacedOnDiskIsReadAgainUnlessSomethingIsUnsaved) {
     ToolObject project = open(path);
     ToolObject floor = sheet(project, 1);
     vq::vqnrb::Project changed = vqtest::sampleProject();
@@ -273,16 +282,15 @@ TEST_F(Tool, AFileReplacedOnDiskIsReadAgainUnlessSomethingIsUnsaved)
     EXPECT_EQ(project.text("WorksheetGap", {argI4(1)}), "3");
 }
 
-TEST_F(Tool, ObjectsOfAClosedProjectSaySo)
-{
+TEST_F(Tool, ObjectsOfAClosedProjectSaySo) {
     ToolObject project = open(path);
     ToolObject dash = sheet(project, 0);
     ToolObject db = project.callObject("GetLayerDatabase", {argString("L-100")});
     app.call("CloseProjectFile");
     EXPECT_TRUE(app.object("ProjectFile").isNull());
-    for (const std::string& error : {errorOf([&] { dash.count("LeakCount"); }),
-                                     errorOf([&] { project.text("FilePathName"); }),
-                                     errorOf([&] { db.text("PartName"); })})
+    for (const std::string& error :
+         {errorOf([&] { dash.count("LeakCount"); }), errorOf([&] { project.text("FilePathName"); }),
+          errorOf([&] { db.text("PartName"); })})
         EXPECT_NE(error.find("has been closed"), std::string::npos) << error;
 
     // Opening again gives fresh objects; the old ones stay dead.
@@ -291,8 +299,7 @@ TEST_F(Tool, ObjectsOfAClosedProjectSaySo)
     EXPECT_NE(errorOf([&] { dash.count("LeakCount"); }), "");
 }
 
-TEST_F(Tool, AnEndedToolAnswersAsAVanishedServerAndSavesNothing)
-{
+TEST_F(Tool, AnEndedToolAnswersAsAVanishedServerAndSavesNothing) {
     ToolObject project = open(path);
     ToolObject dash = sheet(project, 0);
     std::string before = vq::text::readFile(path);
@@ -319,8 +326,7 @@ TEST_F(Tool, AnEndedToolAnswersAsAVanishedServerAndSavesNothing)
     EXPECT_EQ(vq::text::readFile(path), before);
 }
 
-TEST_F(Tool, VisibilityIsKeptWithoutAWindowAndCloseWindowsHidesTheTool)
-{
+TEST_F(Tool, VisibilityIsKeptWithoutAWindowAndCloseWindowsHidesTheTool) {
     EXPECT_FALSE(app.flag("IsVisible"));
     app.call("SetVisible", {argBool(TRUE)});
     EXPECT_TRUE(app.flag("IsVisible"));

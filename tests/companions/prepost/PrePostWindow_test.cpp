@@ -28,8 +28,7 @@ using vqtest::ToolObject;
 
 namespace {
 
-QApplication& qtApplication()
-{
+QApplication& qtApplication() {
     static int argc = 1;
     static char name[] = "prepost_test";
     static char* argv[] = {name, nullptr};
@@ -37,8 +36,7 @@ QApplication& qtApplication()
     return *app;
 }
 
-QWidget* toolWindow()
-{
+QWidget* toolWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "prepostWindow" && w->isVisible())
             return w;
@@ -46,8 +44,7 @@ QWidget* toolWindow()
 }
 
 // Types a text into a cell as the engineer does: open its editor, type, Return.
-void typeInto(QTableWidget* table, int row, int column, const QString& text)
-{
+void typeInto(QTableWidget* table, int row, int column, const QString& text) {
     QModelIndex index = table->model()->index(row, column);
     table->setCurrentIndex(index);
     table->edit(index);
@@ -61,8 +58,7 @@ void typeInto(QTableWidget* table, int row, int column, const QString& text)
 
 class Window : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qtApplication();
         path = folder.file("base.vqnrb");
         vq::vqnrb::saveProject(path, vqtest::sampleProject());
@@ -70,14 +66,12 @@ protected:
         ASSERT_TRUE(app.callFlag("OpenProjectFile", {argString(path.c_str())}));
         project = app.object("ProjectFile");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         app.call("CloseWindows");
         vqtest::endProcessOf(app);
     }
 
-    QWidget* shownWindow()
-    {
+    QWidget* shownWindow() {
         app.call("SetVisible", {argBool(TRUE)});
         QWidget* window = toolWindow();
         EXPECT_NE(window, nullptr);
@@ -92,8 +86,7 @@ protected:
 
 } // namespace
 
-TEST_F(Window, ALeakWidthTypedIntoItsBandRowAndSavedReachesTheFile)
-{
+TEST_F(Window, ALeakWidthTypedIntoItsBandRowAndSavedReachesTheFile) {
     EXPECT_EQ(toolWindow(), nullptr); // made when first shown
     QWidget* window = shownWindow();
     ASSERT_NE(window, nullptr);
@@ -133,8 +126,7 @@ TEST_F(Window, ALeakWidthTypedIntoItsBandRowAndSavedReachesTheFile)
     EXPECT_EQ(saved.depth, "0.005");
 }
 
-TEST_F(Window, TheWindowFollowsTheApplicationsChangesAndClosingOnlyHides)
-{
+TEST_F(Window, TheWindowFollowsTheApplicationsChangesAndClosingOnlyHides) {
     QWidget* window = shownWindow();
     ASSERT_NE(window, nullptr);
     auto* layers = window->findChild<QTableWidget*>("layers");
@@ -168,8 +160,7 @@ TEST_F(Window, TheWindowFollowsTheApplicationsChangesAndClosingOnlyHides)
     EXPECT_EQ(shownWindow(), window);
 }
 
-TEST_F(Window, TheWindowWithTheProjectIsRenderedToAPicture)
-{
+TEST_F(Window, TheWindowWithTheProjectIsRenderedToAPicture) {
     QWidget* window = shownWindow();
     ASSERT_NE(window, nullptr);
     window->findChild<QTableWidget*>("worksheets")->setCurrentCell(0, 0);
@@ -181,8 +172,7 @@ TEST_F(Window, TheWindowWithTheProjectIsRenderedToAPicture)
     EXPECT_GT(std::filesystem::file_size(picture), 10000u);
 }
 
-TEST_F(Window, AWidthPerBandTypedAndSavedIsWhatTheSolversImportGives)
-{
+TEST_F(Window, AWidthPerBandTypedAndSavedIsWhatTheSolversImportGives) {
     std::string prePost = folder.file("base_copy.vqnrb");
     std::string solverProject = folder.file("vehicle.vqn");
     std::filesystem::copy_file(std::string(VQ_SOURCE_DIR) + "/samples/base.vqnrb", prePost);
@@ -219,7 +209,8 @@ TEST_F(Window, AWidthPerBandTypedAndSavedIsWhatTheSolversImportGives)
     ASSERT_FALSE(leak.isNull());
     EXPECT_EQ(leak.number("Width"), 0.0045);
 
-    // The band widths are in the solver project it saves: leak, name, depth, width, length, resistance, 21 widths.
+    // The band widths are in the solver project it saves: leak, name, depth, width, length, resistance, 21
+    // widths.
     std::string saved = folder.file("vehicle_imported.vqn");
     ASSERT_TRUE(model.callFlag("SaveAs", {argString(saved.c_str())}));
     vqtest::endProcessOf(solver);

@@ -8,15 +8,16 @@
 
 namespace vqtest {
 
-inline vq::vqnrb::Project sampleProject()
-{
+inline vq::vqnrb::Project sampleProject() {
     using namespace vq::vqnrb;
     Project p;
-    p.materials = {{"M-01", "フェルト", MaterialKind::Porous, 80}, {"M-02", "遮音シート", MaterialKind::Barrier, 2000}};
+    p.materials = {{"M-01", "フェルト", MaterialKind::Porous, 80},
+                   {"M-02", "遮音シート", MaterialKind::Barrier, 2000}};
     p.layerParts = {{"L-100", "インシュレータ"}, {"L-101", "遮音材"}};
 
     Worksheet dash{"DASH-001", "ダッシュインシュレータ", "1.5", {}, {}, {}};
-    dash.layers = {{"L-100", "M-01", "FRONT", "20"}, {"L-101", "M-02", "BACK", "3.5"}, {"L-102", "M-01", "FRONT", "10"}};
+    dash.layers = {
+        {"L-100", "M-01", "FRONT", "20"}, {"L-101", "M-02", "BACK", "3.5"}, {"L-102", "M-01", "FRONT", "10"}};
     dash.subsystems = {{"Dash panel", "Engine room", "2", {"Engine room", "Front cabin"}}};
     Leak hole{"Dash hole", "Dash panel", "0.01", "0.002", "0.05", "1e-4", "1000", "slit", false, {}};
     hole.rows = {{"100", "10", "1", "2", ""}, {"125", "11", "1.5", "2.5", ""}, {"160", "12", "2", "3", ""}};

@@ -21,19 +21,19 @@ using vqtest::ToolObject;
 
 namespace {
 
-std::string samplePath(const std::string& name) { return std::string(VQ_SOURCE_DIR) + "/samples/" + name; }
+std::string samplePath(const std::string& name) {
+    return std::string(VQ_SOURCE_DIR) + "/samples/" + name;
+}
 
 // Both stand-ins with one sample each open.
 class Samples : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         vqtest::endProcessOf(tool);
         vqtest::endProcessOf(solver);
     }
 
-    void openBoth(const std::string& prePost, const std::string& solverProject)
-    {
+    void openBoth(const std::string& prePost, const std::string& solverProject) {
         ASSERT_TRUE(tool.create("VQNRB2.Application"));
         ASSERT_TRUE(solver.create("VQN.Application"));
         ASSERT_TRUE(tool.callFlag("OpenProjectFile", {argString(samplePath(prePost).c_str())}));
@@ -49,16 +49,14 @@ protected:
     }
 
     // The names in a table that a solver member returned (Count, Item).
-    static std::vector<std::string> names(const ToolObject& table)
-    {
+    static std::vector<std::string> names(const ToolObject& table) {
         std::vector<std::string> out;
         for (LONG i = 0; i < table.count("Count"); ++i)
             out.push_back(table.text("Item", {argI4(i)}));
         return out;
     }
 
-    bool isPlate(const std::string& name) const
-    {
+    bool isPlate(const std::string& name) const {
         return subsystems.count(name) && model0.callCount("GetSubsystemType", {argString(name.c_str())}) == 1;
     }
 
@@ -80,8 +78,7 @@ class SamplePair : public Samples, public ::testing::WithParamInterface<Pair> {}
 
 } // namespace
 
-TEST_P(SamplePair, WorksheetsNameThePlatesAndCavitiesOfTheSolverModel)
-{
+TEST_P(SamplePair, WorksheetsNameThePlatesAndCavitiesOfTheSolverModel) {
     openBoth(GetParam().prePost, GetParam().solver);
     std::set<std::string> partNames;
     for (LONG w = 0; w < project.count("WorksheetCount"); ++w) {
@@ -101,8 +98,8 @@ TEST_P(SamplePair, WorksheetsNameThePlatesAndCavitiesOfTheSolverModel)
             EXPECT_TRUE(surface == a || surface == b) << plate;
             for (const std::string& cavity : {a, b})
                 EXPECT_TRUE(subsystems.count(cavity) && !isPlate(cavity)) << cavity;
-            std::vector<std::string> between =
-                names(model0.callObject("GetPlatesConnectingWithCavity2", {argString(a.c_str()), argString(b.c_str())}));
+            std::vector<std::string> between = names(model0.callObject(
+                "GetPlatesConnectingWithCavity2", {argString(a.c_str()), argString(b.c_str())}));
             EXPECT_NE(std::find(between.begin(), between.end(), plate), between.end()) << plate;
         }
         for (LONG k = 0; k < sheet.count("LeakCount"); ++k) {
@@ -117,7 +114,8 @@ TEST_P(SamplePair, WorksheetsNameThePlatesAndCavitiesOfTheSolverModel)
                                   .object("Trims", {argString(shell.c_str())})
                                   .object("LeakFromName", {argString(name.c_str())});
             ASSERT_FALSE(leak.isNull()) << name << " is not on " << shell << " in model project 0";
-            EXPECT_EQ(leak.number("Width"), vq::text::leadingNumber(sheet.text("LeakWidth", {argI4(k)}))) << name;
+            EXPECT_EQ(leak.number("Width"), vq::text::leadingNumber(sheet.text("LeakWidth", {argI4(k)})))
+                << name;
         }
     }
 }
@@ -125,8 +123,7 @@ TEST_P(SamplePair, WorksheetsNameThePlatesAndCavitiesOfTheSolverModel)
 INSTANTIATE_TEST_SUITE_P(PrePostAndSolver, SamplePair, ::testing::ValuesIn(kPairs),
                          [](const auto& info) { return std::string(info.param.prePost).substr(0, 4); });
 
-TEST_F(Samples, ImportingTheBaseProjectGivesTheInsertionLossThatModelProjectZeroHas)
-{
+TEST_F(Samples, ImportingTheBaseProjectGivesTheInsertionLossThatModelProjectZeroHas) {
     openBoth("base.vqnrb", "vehicle.vqn");
     struct Import {
         const char* prePost;
@@ -134,9 +131,11 @@ TEST_F(Samples, ImportingTheBaseProjectGivesTheInsertionLossThatModelProjectZero
     };
     for (const Import& import : {Import{"base.vqnrb", true}, Import{"vqmodel.vqnrb", false}}) {
         SCOPED_TRACE(import.prePost);
-        ASSERT_FALSE(vqn.callObject("CopyModelProject", {argI4(0), argString("VQ"), vq::argBool(TRUE)}).isNull());
+        ASSERT_FALSE(
+            vqn.callObject("CopyModelProject", {argI4(0), argString("VQ"), vq::argBool(TRUE)}).isNull());
         LONG copy = vqn.count("ModelProjectCount") - 1;
-        ASSERT_TRUE(vqn.callFlag("ImportVQNRBFromFile", {argString(samplePath(import.prePost).c_str()), argI4(copy)}));
+        ASSERT_TRUE(vqn.callFlag("ImportVQNRBFromFile",
+                                 {argString(samplePath(import.prePost).c_str()), argI4(copy)}));
         vqn.call("UpdateASEAData", {argI4(copy)});
         vqn.call("UpdateHSEAData", {argI4(copy), vq::argBool(TRUE)});
         ToolObject model = vqn.callObject("ModelProject", {argI4(copy)});

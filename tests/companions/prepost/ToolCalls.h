@@ -21,47 +21,37 @@ public:
     IDispatch* dispatch() const { return m_dispatch.m_lpDispatch; }
     bool create(const char* progId) { return m_dispatch.CreateDispatch(progId) != FALSE; }
 
-    std::string text(const char* member, std::initializer_list<vq::DispArg> args = {}) const
-    {
+    std::string text(const char* member, std::initializer_list<vq::DispArg> args = {}) const {
         return vq::callByName(*this, &CDispatch::GetPropertyString, member, args).str();
     }
-    LONG count(const char* member, std::initializer_list<vq::DispArg> args = {}) const
-    {
+    LONG count(const char* member, std::initializer_list<vq::DispArg> args = {}) const {
         return vq::callByName(*this, &CDispatch::GetPropertyI4, member, args);
     }
-    double number(const char* member, std::initializer_list<vq::DispArg> args = {}) const
-    {
+    double number(const char* member, std::initializer_list<vq::DispArg> args = {}) const {
         return vq::callByName(*this, &CDispatch::GetPropertyR8, member, args);
     }
-    BOOL flag(const char* member, std::initializer_list<vq::DispArg> args = {}) const
-    {
+    BOOL flag(const char* member, std::initializer_list<vq::DispArg> args = {}) const {
         return vq::callByName(*this, &CDispatch::GetPropertyBool, member, args);
     }
-    ToolObject object(const char* member, std::initializer_list<vq::DispArg> args = {}) const
-    {
+    ToolObject object(const char* member, std::initializer_list<vq::DispArg> args = {}) const {
         return ToolObject(vq::callByName(*this, &CDispatch::GetPropertyDispatch, member, args));
     }
-    ToolObject callObject(const char* member, std::initializer_list<vq::DispArg> args = {}) const
-    {
+    ToolObject callObject(const char* member, std::initializer_list<vq::DispArg> args = {}) const {
         return ToolObject(vq::callByName(*this, &CDispatch::CallMethodDispatch, member, args));
     }
-    BOOL callFlag(const char* member, std::initializer_list<vq::DispArg> args = {}) const
-    {
+    BOOL callFlag(const char* member, std::initializer_list<vq::DispArg> args = {}) const {
         return vq::callByName(*this, &CDispatch::CallMethodBool, member, args);
     }
-    LONG callCount(const char* member, std::initializer_list<vq::DispArg> args = {}) const
-    {
+    LONG callCount(const char* member, std::initializer_list<vq::DispArg> args = {}) const {
         return vq::callByName(*this, &CDispatch::CallMethodI4, member, args);
     }
-    void call(const char* member, std::initializer_list<vq::DispArg> args = {}) const
-    {
+    void call(const char* member, std::initializer_list<vq::DispArg> args = {}) const {
         CDispParams params(static_cast<int>(args.size()));
         vq::setArgs(params, args);
         GetDispatch().CallMethod(member, &params);
     }
     // A property put: the value is the last argument.
-    void put(const char* member, std::initializer_list<vq::DispArg> args) const
-    {
+    void put(const char* member, std::initializer_list<vq::DispArg> args) const {
         CDispParams params(static_cast<int>(args.size()));
         vq::setArgs(params, args);
         GetDispatch().PutProperty(member, &params);
@@ -69,16 +59,15 @@ public:
 };
 
 // Ends the companion process an application object belongs to, as the application's clients do.
-inline void endProcessOf(const ToolObject& app)
-{
-    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(app.callCount("GetProcessID")));
+inline void endProcessOf(const ToolObject& app) {
+    HANDLE process =
+        OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(app.callCount("GetProcessID")));
     TerminateProcess(process, 0);
     CloseHandle(process);
 }
 
 // The description of the automation error a call raises ("" when it raises none).
-inline std::string errorOf(const std::function<void()>& call)
-{
+inline std::string errorOf(const std::function<void()>& call) {
     try {
         call();
     } catch (COleDispatchException* e) {
