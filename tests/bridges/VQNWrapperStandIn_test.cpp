@@ -4,6 +4,7 @@
 // factors and total damping, reopening, and a terminated solver.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -140,6 +141,11 @@ TEST_F(SolverStandIn, StartsWithoutAProjectAndAnswersItsVersion) {
     vqn.SetVisible(FALSE);
     EXPECT_FALSE(vqn.IsVisible());
     EXPECT_EQ(vqn.GetProjectFile(), nullptr);
+
+    // Another build, to try the start-up's version warning.
+    ::setenv("VQ_SOLVER_VERSION", "2.3.4 build(6989)", 1);
+    EXPECT_EQ(vqn.GetVersion(), "2.3.4 build(6989)");
+    ::unsetenv("VQ_SOLVER_VERSION");
 }
 
 TEST_F(SolverStandIn, TheProjectPathIsEchoedAsItWasGivenAndAFailedOpenKeepsTheProject) {
