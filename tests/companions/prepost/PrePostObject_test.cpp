@@ -7,6 +7,7 @@
 // closed project and of an ended tool.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "companions/vqnrb/PrePostProject.h"
@@ -61,6 +62,16 @@ TEST_F(Tool, StartsWithoutAProjectAndEchoesThePathAsGiven) {
     EXPECT_EQ(project.text("WorksheetPartNo", {argI4(1)}), "FLR-001");
     EXPECT_EQ(project.text("WorksheetPartName", {argI4(0)}), "ダッシュインシュレータ");
     EXPECT_EQ(project.text("WorksheetGap", {argI4(0)}), "1.5");
+}
+
+TEST(ToolVersion, AnotherVersionCanBeGivenToTryTheApplicationsCheck) {
+    ::setenv("VQ_PREPOST_VERSION", "2.2.0 build(1439)", 1);
+    ToolObject app;
+    ASSERT_TRUE(app.create("VQNRB2.Application"));
+    EXPECT_EQ(app.text("Version"), "2.2.0 build(1439)");
+    ::unsetenv("VQ_PREPOST_VERSION");
+    EXPECT_EQ(app.text("Version"), "2.1.8 build(1440)");
+    vqtest::endProcessOf(app);
 }
 
 TEST_F(Tool, EachCreationStartsAnInstanceOfItsOwn) {

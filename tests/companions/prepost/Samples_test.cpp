@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -73,6 +74,11 @@ struct Pair {
 const Pair kPairs[] = {{"base.vqnrb", "vehicle.vqn", true},
                        {"vqmodel.vqnrb", "vehicle.vqn", false},
                        {"leak.vqnrb", "vehicle_leak.vqn", true}};
+
+// Named in test listings by its pre/post project.
+void PrintTo(const Pair& pair, std::ostream* os) {
+    *os << pair.prePost << " with " << pair.solver;
+}
 
 class SamplePair : public Samples, public ::testing::WithParamInterface<Pair> {};
 
