@@ -222,7 +222,8 @@ TEST_F(Tool, PerBandWidthsBeyondTheLastRowAddTheRowsWithTheirBands) {
     EXPECT_EQ(dash.text("LeakWidthFreqValue", {argI4(0), argI4(20)}), "0.004");
 
     ASSERT_TRUE(project.callFlag("Save"));
-    const vq::vqnrb::Leak& saved = vq::vqnrb::loadProject(path).worksheets[0].leaks[0];
+    const vq::vqnrb::Project reloaded = vq::vqnrb::loadProject(path);
+    const vq::vqnrb::Leak& saved = reloaded.worksheets[0].leaks[0];
     EXPECT_TRUE(saved.widthPerFrequency);
     ASSERT_EQ(saved.rows.size(), 21u);
     EXPECT_EQ(saved.rows[10].freq, "1000");
