@@ -92,7 +92,9 @@ INT_PTR CFileDialog::DoModal()
     request.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle
                                      : vq::loadResourceString(request.open ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE);
     request.filter = barFilter(m_ofn.lpstrFilter);
-    request.initialName = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
+    // The caller's buffer need not hold a closed text: nothing past nMaxFile is read.
+    if (m_ofn.lpstrFile)
+        request.initialName.assign(m_ofn.lpstrFile, strnlen(m_ofn.lpstrFile, m_ofn.nMaxFile));
     request.initialFolder = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
     request.defaultExtension = m_ofn.lpstrDefExt ? m_ofn.lpstrDefExt : "";
     request.flags = m_ofn.Flags;

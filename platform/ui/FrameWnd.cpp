@@ -317,9 +317,14 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 // After a command the tool bar shows the new state of the commands, as idle time does.
 BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // The command may close the frame, and so delete it: afterwards only its handle finds it.
+    HWND hWnd = m_hWnd;
     BOOL handled = CWnd::OnCommand(wParam, lParam);
-    if (host())
-        QTimer::singleShot(0, widget(), [this] { updateControlBars(); });
+    if (vq::WindowHost* h = vq::WindowHost::fromHandle(hWnd); h && !h->windowDestroyed)
+        QTimer::singleShot(0, h->widget(), [hWnd] {
+            if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hWnd)))
+                frame->updateControlBars();
+        });
     return handled;
 }
 
@@ -332,8 +337,10 @@ void CFrameWnd::OnClose()
         return;
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
+        // Closing the documents may destroy this frame, and so delete it: only its handle tells.
+        HWND hWnd = m_hWnd;
         app->CloseAllDocuments(FALSE);
-        if (!m_hWnd)
+        if (CWnd::FromHandlePermanent(hWnd) != this)
             return;
     }
     DestroyWindow();

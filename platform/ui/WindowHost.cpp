@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -167,15 +168,23 @@ void destroyTree(WindowHost* host, bool root, bool deleting)
         destroyTree(c, false, deleting);
     if (!deleting && root)
         host->widget()->hide();
-    registry().byHandle.erase(host->hwnd());
+    // The handle stays valid through WM_NCDESTROY, as the framework's OnNcDestroy looks it up.
+    HWND hwnd = host->hwnd();
     if (wnd && host->wnd == wnd) {
+        // A window object that deletes itself in PostNcDestroy may take its widget, and so this host, with it.
+        QPointer<QWidget> alive(host->widget());
         callWindowProc(wnd, WM_NCDESTROY, 0, 0);
+        if (!alive) {
+            registry().byHandle.erase(hwnd);
+            return;
+        }
         // A handler that kept the framework's OnNcDestroy from running leaves the object attached.
         if (host->wnd == wnd) {
             host->wnd = nullptr;
             wnd->m_hWnd = nullptr;
         }
     }
+    registry().byHandle.erase(hwnd);
     if (root && !deleting)
         host->widget()->deleteLater();
 }

@@ -176,7 +176,8 @@ protected:
         v.bstrVal = vq::bstrFromUtf8(s);
         return v;
     }
-    RecordingServer target{"target"}, found{"found"}, previous{"previous"};
+    // The target's script holds references to the others, so it goes first.
+    RecordingServer found{"found"}, previous{"previous"}, target{"target"};
 };
 } // namespace
 

@@ -424,6 +424,16 @@ TEST_F(FrameworkTest, TheSavePromptAndClosingTheMainWindow)
     EXPECT_EQ(app.Run(), 0);
 }
 
+// The command deletes the frame it came through: nothing may touch the frame after it.
+TEST_F(FrameworkTest, TheExitCommandClosesTheMainWindowItCameThrough)
+{
+    ASSERT_NE(newDocument(), nullptr);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    EXPECT_TRUE(vq::isQuitPosted());
+    vq::test::settle();
+}
+
 TEST_F(FrameworkTest, RecentFilesLiveInTheRegistryStoreAndAFileThatWillNotOpenLeavesTheList)
 {
     TestDoc* doc = newDocument();
