@@ -172,7 +172,8 @@ TEST(VQNWrapper, AnOpenTheSolverRefusesKeepsTheProjectHeld) {
 }
 
 TEST(VQNWrapper, IndexGuardsCallNothing) {
-    RecordingServer app("app"), project("project"), copy("copy");
+    RecordingServer copy("copy"); // first: the project's script holds a reference to it until the end
+    RecordingServer app("app"), project("project");
     project.answer("ModelProjectCount", i4(3));
     project.answerObject("CopyModelProject", &copy);
     AttachedVQN vqn;
@@ -255,7 +256,8 @@ TEST(VQNWrapper, TerminateAsksTheProcessIdOnlyWhenNoneIsGiven) {
 }
 
 TEST(VQNObjects, OutClientsAndMissingObjectsAreHandledAsTheClientsPromise) {
-    RecordingServer model("model"), asea("asea"), user("user"), leak("leak"), result("result");
+    RecordingServer user("user"); // first: the model's script holds a reference to it until the end
+    RecordingServer model("model"), asea("asea"), leak("leak"), result("result");
     CVQNModelProject m = wrap<CVQNModelProject>(&model);
     EXPECT_FALSE(m.GetResultData("engine", nullptr, 0));
     EXPECT_FALSE(m.Solve("engine", nullptr, 0, TRUE, FALSE, TRUE));
