@@ -20,26 +20,13 @@
 #include "tests/automation/RecordingServer.h"
 #include "tests/companions/excel/TempFolder.h"
 #include "tests/companions/prepost/SampleProject.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 using clienttest::RecordingServer;
 
 namespace {
 
-// Every message box shown, answered with OK.
-class Boxes {
-public:
-    Boxes() {
-        m_previous = vq::setMessageBoxHook([this](const MessageBoxRequest& r) {
-            texts.push_back(r.text);
-            return IDOK;
-        });
-    }
-    ~Boxes() { vq::setMessageBoxHook(m_previous); }
-    std::vector<std::string> texts;
-
-private:
-    vq::MessageBoxHook m_previous;
-};
+using Boxes = vqtest::MessageBoxRecorder;
 
 std::string dispatchError(const std::function<void()>& operation) {
     try {

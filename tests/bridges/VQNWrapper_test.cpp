@@ -18,6 +18,7 @@
 #include "platform/win32/Clock.h"
 #include "tests/automation/RecordingServer.h"
 #include "tests/ole/VariantTesting.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 using clienttest::RecordingServer;
 using clienttest::wrap;
@@ -104,20 +105,7 @@ template <class F> void expectDispatchError(F operation, WORD code, const char* 
     }
 }
 
-class RecordedBoxes {
-public:
-    RecordedBoxes() {
-        m_previous = vq::setMessageBoxHook([this](const MessageBoxRequest& r) {
-            texts.push_back(r.text);
-            return IDOK;
-        });
-    }
-    ~RecordedBoxes() { vq::setMessageBoxHook(m_previous); }
-    std::vector<std::string> texts;
-
-private:
-    vq::MessageBoxHook m_previous;
-};
+using RecordedBoxes = vqtest::MessageBoxRecorder;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/Resource.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 using namespace vqtest;
 
@@ -65,19 +66,7 @@ struct Tree {
     CMElement* upper = addChild(&root, "PLATE", 2);
 };
 
-// Records message boxes and answers OK.
-struct BoxRecorder {
-    BoxRecorder()
-    {
-        previous = vq::setMessageBoxHook([this](const MessageBoxRequest& r) {
-            texts.push_back(r.text);
-            return IDOK;
-        });
-    }
-    ~BoxRecorder() { vq::setMessageBoxHook(previous); }
-    vq::MessageBoxHook previous;
-    std::vector<std::string> texts;
-};
+using BoxRecorder = vqtest::MessageBoxRecorder;
 
 vq::ScopedResources& hostStrings()
 {

@@ -14,6 +14,7 @@
 #include "tests/datacore/FuncTestSupport.h"
 #include "tests/datacore/HostStrings.h"
 #include "tests/datacore/VecMatTestSupport.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 using namespace vqtest;
 
@@ -57,18 +58,7 @@ void loadDirect(const Bytes& bytes, CQoData& into)
     });
 }
 
-struct BoxRecorder {
-    std::vector<std::string> texts;
-    vq::MessageBoxHook previous;
-    BoxRecorder()
-    {
-        previous = vq::setMessageBoxHook([this](const MessageBoxRequest& r) {
-            texts.push_back(r.text);
-            return IDOK;
-        });
-    }
-    ~BoxRecorder() { vq::setMessageBoxHook(previous); }
-};
+using BoxRecorder = vqtest::MessageBoxRecorder;
 
 // A data set that fills its connection map: a->b in every band with flags
 // 0x11, b->c with 0x01 and c->a with 0x10 | 0x04, in band 1 only.
