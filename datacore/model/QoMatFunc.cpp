@@ -53,7 +53,8 @@ void CQoMatFunc::AllocateValues(UINT nRow, UINT nCol)
     m_values.clear();
     m_rows.clear();
     m_nRow = m_nCol = 0;
-    if (!vq::valueCountFits(std::max(GetDataCount(), 1u), nRow, nCol))
+    // The row pointers count too: a matrix without columns still has one per row and band.
+    if (!vq::valueCountFits(std::max(GetDataCount(), 1u), nRow, std::max(nCol, 1u)))
         AfxThrowMemoryException();
     try {
         m_values.assign(size_t(GetDataCount()) * nRow * nCol, 0.0);
@@ -303,7 +304,7 @@ void CQoMatFunc::Serialize(CArchive& ar)
     vq::loadVersionByte(ar);
     UINT nRow = 0, nCol = 0;
     ar >> nRow >> nCol;
-    if (!vq::valueCountFits(std::max(GetDataCount(), 1u), nRow, nCol))
+    if (!vq::valueCountFits(std::max(GetDataCount(), 1u), nRow, std::max(nCol, 1u)))
         AfxThrowArchiveException(CArchiveException::badIndex);
     AllocateValues(nRow, nCol);
     for (;;) {

@@ -102,6 +102,7 @@ TEST(MatFuncStore, BadEntriesAreArchiveErrors)
         {"column past the count", 24, "02 00 00 00 00 00 00 00"},
         {"row past the count", 24, "00 00 00 00 02 00 00 00"},
         {"2^30 by 2^30 subsystems", 32, "00 00 00 40 00 00 00 40"},
+        {"2^30 rows without columns", 32, "00 00 00 40 00 00 00 00"}, // the row pointers count too
     };
     for (const Case& c : cases) {
         Bytes bad = bytes;
