@@ -85,9 +85,7 @@ ExcelServer::~ExcelServer()
     // The last client let go: the instance ends, as a spreadsheet started for automation does.
     setProcessTerminateHandler(m_processId, {});
     if (isRunning()) {
-        HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, m_processId);
-        TerminateProcess(process, 0);
-        CloseHandle(process);
+        endProcess(m_processId);
     }
     ended();
 }
@@ -138,9 +136,7 @@ void ExcelServer::use(Workbook& book)
 void ExcelServer::quit()
 {
     m_app.closeAll();
-    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, m_processId);
-    TerminateProcess(process, 0);
-    CloseHandle(process);
+    endProcess(m_processId);
 }
 
 void ExcelServer::notifyView()

@@ -42,9 +42,7 @@ PrePostServer::~PrePostServer() {
     // The last client let go: the instance ends with it.
     setProcessTerminateHandler(m_processId, {});
     if (isRunning()) {
-        HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, m_processId);
-        TerminateProcess(process, 0);
-        CloseHandle(process);
+        endProcess(m_processId);
     }
     ended();
 }

@@ -34,9 +34,7 @@ SolverApplication::~SolverApplication() {
     // The last client let go: the instance ends, as a server started for automation does.
     setProcessTerminateHandler(m_processId, {});
     if (isProcessRunning(m_processId)) {
-        HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, m_processId);
-        TerminateProcess(process, 0);
-        CloseHandle(process);
+        endProcess(m_processId);
     }
     ended();
 }

@@ -25,15 +25,6 @@ CString nameAt(const vq::SharedSubsystemTable& table, UINT count, UINT i)
     return table.get()->At(static_cast<int>(i));
 }
 
-// The first index of each name of a table, for lookups once per text line.
-std::unordered_map<std::string, UINT> nameIndex(const vq::SharedSubsystemTable& table, UINT count)
-{
-    std::unordered_map<std::string, UINT> index;
-    for (UINT i = 0; i < count && static_cast<int>(i) < table.count(); ++i)
-        index.emplace(table.get()->At(static_cast<int>(i)).str(), i);
-    return index;
-}
-
 } // namespace
 
 CQoMatFunc::CQoMatFunc() : m_nCol(0), m_nRow(0) { m_nTableDataType = vq::matrixTableData; }
@@ -255,8 +246,8 @@ BOOL CQoMatFunc::Import(CStdioFile& file)
     if (!CQoFuncElement::Import(file))
         return FALSE;
     return CatchFileErrors([&] {
-        std::unordered_map<std::string, UINT> colIndex = nameIndex(m_colTable, m_nCol);
-        std::unordered_map<std::string, UINT> rowIndex = nameIndex(m_rowTable, m_nRow);
+        std::unordered_map<std::string, UINT> colIndex = vq::firstNameIndex(m_colTable, m_nCol);
+        std::unordered_map<std::string, UINT> rowIndex = vq::firstNameIndex(m_rowTable, m_nRow);
         std::vector<double> values;
         CString line;
         while (file.ReadString(line)) {

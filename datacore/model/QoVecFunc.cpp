@@ -190,9 +190,7 @@ BOOL CQoVecFunc::Import(CStdioFile& file)
         return FALSE;
     return CatchFileErrors([&] {
         // Names are looked up once per line: a map of the first index of each name.
-        std::unordered_map<std::string, UINT> index;
-        for (UINT s = 0; s < m_nSubsystem && static_cast<int>(s) < m_table.count(); ++s)
-            index.emplace(m_table.get()->At(static_cast<int>(s)).str(), s);
+        std::unordered_map<std::string, UINT> index = vq::firstNameIndex(m_table, m_nSubsystem);
         std::vector<double> values;
         CString line;
         while (file.ReadString(line)) {

@@ -6,6 +6,14 @@
 
 #include "platform/mfc/Archive.h"
 
+std::unordered_map<std::string, UINT> vq::firstNameIndex(const SharedSubsystemTable& table, UINT count)
+{
+    std::unordered_map<std::string, UINT> index;
+    for (UINT i = 0; i < count && static_cast<int>(i) < table.count(); ++i)
+        index.emplace(table.get()->At(static_cast<int>(i)).str(), i);
+    return index;
+}
+
 void vq::SharedSubsystemTable::load(CArchive& ar)
 {
     BOOL created = FALSE;

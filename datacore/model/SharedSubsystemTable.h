@@ -4,6 +4,9 @@
 // freed by whoever lets go of it last: every holder keeps one count of the
 // table's reference count (the same count that automation clients hold), and
 // replacing or dropping the table gives that count back.
+#include <string>
+#include <unordered_map>
+
 #include "datacore/model/QoSubsystemTable.h"
 
 namespace vq {
@@ -43,6 +46,10 @@ public:
 private:
     CQoSubsystemTable* m_pTable = nullptr; // one reference counted in the table
 };
+
+// The index of the first of the first count names of the table, by name, so
+// that a text import looks each line's name up at once.
+std::unordered_map<std::string, UINT> firstNameIndex(const SharedSubsystemTable& table, UINT count);
 
 // Replaces old by new in every name of the table; TRUE when a name changed.
 // An occurrence of old that already lies inside an occurrence of new counts

@@ -95,6 +95,13 @@ DWORD vq::createProcess(const std::string& imageName) {
     return id;
 }
 
+BOOL vq::endProcess(DWORD processId, UINT exitCode) {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
+    BOOL ended = TerminateProcess(process, exitCode);
+    CloseHandle(process);
+    return ended;
+}
+
 bool vq::isProcessRunning(DWORD processId) {
     if (processId == realProcessId())
         return true;

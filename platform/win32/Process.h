@@ -46,6 +46,8 @@ namespace vq {
 DWORD createProcess(const std::string& imageName);
 // True for the host and for companion processes that have not been ended.
 bool isProcessRunning(DWORD processId);
+// Ends a companion process as TerminateProcess does (open, terminate, close); FALSE when it cannot.
+BOOL endProcess(DWORD processId, UINT exitCode = 0);
 // The process on whose behalf code is running now: the innermost ProcessScope, else the host.
 DWORD currentProcessId();
 DWORD hostProcessId();

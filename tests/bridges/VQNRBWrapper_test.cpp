@@ -17,6 +17,7 @@
 #include "platform/ole/ClassRegistry.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Process.h"
+#include "tests/bridges/AttachedWrapper.h"
 #include "tests/automation/RecordingServer.h"
 #include "tests/companions/excel/TempFolder.h"
 #include "tests/companions/prepost/SampleProject.h"
@@ -70,16 +71,7 @@ protected:
     Boxes boxes;
 };
 
-// A pre/post client holding recording servers as its application and project.
-class AttachedVQNRB : public CVQNRBWrapper {
-public:
-    void attach(IDispatch* app, IDispatch* project) {
-        if (app)
-            m_dispApp = CDispatch(app, FALSE);
-        if (project)
-            m_dispProject = CDispatch(project, FALSE);
-    }
-};
+using AttachedVQNRB = vqtest::Attached<CVQNRBWrapper>;
 
 std::vector<std::string> callsOf(const RecordingServer& s) {
     std::vector<std::string> out;

@@ -16,6 +16,7 @@
 #include "platform/mfc/MessageBox.h"
 #include "platform/ole/ClassRegistry.h"
 #include "platform/win32/Clock.h"
+#include "tests/bridges/AttachedWrapper.h"
 #include "tests/automation/RecordingServer.h"
 #include "tests/ole/VariantTesting.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -39,17 +40,7 @@ std::vector<std::string> callsOf(const RecordingServer& s) {
     return out;
 }
 
-// A solver client holding the recording servers as its application and project.
-class AttachedVQN : public CVQNWrapper {
-public:
-    void attach(IDispatch* app, IDispatch* project) {
-        if (app)
-            m_dispApp = CDispatch(app, FALSE);
-        if (project)
-            m_dispProject = CDispatch(project, FALSE);
-    }
-    IDispatch* project() const { return m_dispProject.m_lpDispatch; }
-};
+using AttachedVQN = vqtest::Attached<CVQNWrapper>;
 
 // A class factory serving "VQN.Application" for one test, which fails its first attempts.
 class FlakyFactory : public IClassFactory {
