@@ -43,6 +43,22 @@ bool equalsNoCase(const std::string& a, const std::string& b)
     return true;
 }
 
+// Axis titles of the charts.
+const char* const kFrequencyTitle = "周波数 [Hz]";
+const char* const kLevelDifferenceTitle = "ΔSPL (レベル差) [dB]";
+const char* const kCaseTitle = "入力パワー -> ターゲット";
+const char* const kDeviationTitle = "平均相対偏差 |計算/実験 - 1| (0 = 一致)";
+const char* const kRatioTitle = "精度比 (1 未満 = 改善)";
+
+// A title cell's text without a unit in brackets at its end: the values charted have none.
+std::string withoutUnit(std::string title)
+{
+    size_t open = title.rfind(" [");
+    if (open != std::string::npos && title.back() == ']')
+        title.erase(open);
+    return title;
+}
+
 ChartSeries columnSeries(const Sheet& data, int headerRow, int col, int rows)
 {
     return ChartSeries{data.text(headerRow, col), SheetRef{data.name(), CellRect{headerRow + 1, col, headerRow + rows, col}}};
@@ -70,6 +86,8 @@ void splPlot(Workbook& book, int step)
         Chart chart;
         chart.kind = ChartKind::Line;
         chart.title = label;
+        chart.categoryTitle = kFrequencyTitle;
+        chart.valueTitle = kLevelDifferenceTitle;
         chart.row = firstRow + 1;
         chart.col = 3 + k * kChartColumns;
         chart.widthColumns = kChartColumns;
@@ -105,7 +123,9 @@ void vqPlot(Workbook& book, int model)
 
     Chart accuracy;
     accuracy.kind = ChartKind::Column;
-    accuracy.title = data->text(2, 2).empty() ? "VQ accuracy" : data->text(2, 2);
+    accuracy.title = (data->text(2, 2).empty() ? "VQ精度" : withoutUnit(data->text(2, 2))) + " (平均相対偏差)";
+    accuracy.categoryTitle = kCaseTitle;
+    accuracy.valueTitle = kDeviationTitle;
     accuracy.row = 5;
     accuracy.col = 2;
     accuracy.widthColumns = 12;
@@ -117,7 +137,8 @@ void vqPlot(Workbook& book, int model)
     output->addChart(accuracy);
 
     Chart ratios = accuracy;
-    ratios.title = data->text(2, 6).empty() ? "VQ improvement" : data->text(2, 6);
+    ratios.title = data->text(2, 6).empty() ? "VQ精度改善指標" : withoutUnit(data->text(2, 6));
+    ratios.valueTitle = kRatioTitle;
     ratios.row = 5 + kChartRows + 2;
     ratios.categories = SheetRef{data->name(), CellRect{row + 1, 6, row + cases, 6}};
     ratios.series.clear();

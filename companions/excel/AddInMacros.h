@@ -12,8 +12,9 @@
 //
 // VqPlot(L): on "VQLT_OUTPUT", from the evaluation block of model L (the row
 // whose column D reads "VQN<L>"): a column chart of the accuracies of models
-// L-1 and L per case (columns C and D), and one of the improvement ratios
-// (G, and H when it has a header).
+// L-1 and L per case (columns C and D), titled as the mean relative
+// deviation it is (no unit), and one of the improvement ratios (G, and H
+// when it has a header).
 #include <functional>
 #include <string>
 

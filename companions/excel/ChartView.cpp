@@ -5,162 +5,297 @@
 #include <algorithm>
 #include <cmath>
 
-#include "companions/excel/NumberText.h"
+#include "companions/excel/ChartAxis.h"
 
 namespace vq::excel {
 
 namespace {
 
+// Colours that differ in lightness too, for print in grey.
 const QColor kSeriesColors[] = {QColor(0x1F, 0x4E, 0x99), QColor(0xC0, 0x39, 0x2B), QColor(0x27, 0x8E, 0x4A),
                                 QColor(0xE6, 0x7E, 0x22), QColor(0x8E, 0x44, 0xAD), QColor(0x16, 0xA0, 0x85),
                                 QColor(0x7F, 0x8C, 0x8D), QColor(0xD4, 0xAC, 0x0D)};
+const Qt::PenStyle kDashes[] = {Qt::DashLine, Qt::DashDotLine, Qt::DotLine, Qt::DashDotDotLine};
+enum class Marker { Circle, Square, Triangle, Diamond, Cross };
+const Marker kMarkers[] = {Marker::Square, Marker::Triangle, Marker::Diamond, Marker::Cross};
 
-QColor seriesColor(size_t i) { return kSeriesColors[i % (sizeof kSeriesColors / sizeof kSeriesColors[0])]; }
+template <class T, size_t N> const T& cycle(const T (&items)[N], size_t i) {
+    return items[i % N];
+}
 
-// A step of 1, 2 or 5 times a power of ten giving about five intervals.
-double niceStep(double span)
-{
-    if (span <= 0)
-        return 1;
-    double raw = span / 5;
-    double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (raw <= m * power)
-            return m * power;
-    return 10 * power;
+struct SeriesStyle {
+    QColor color;
+    Qt::PenStyle dash = Qt::SolidLine;
+    Marker marker = Marker::Circle;
+    double width = 2;
+};
+
+SeriesStyle styleOf(ChartKind kind, size_t s) {
+    if (kind == ChartKind::Column) {
+        // The earlier model in grey, the newer ones in colours.
+        return SeriesStyle{s == 0 ? QColor(0x9A, 0x9A, 0x9A) : cycle(kSeriesColors, s - 1)};
+    }
+    if (s == 0)
+        return SeriesStyle{Qt::black, Qt::SolidLine, Marker::Circle, 2.4};
+    return SeriesStyle{cycle(kSeriesColors, s - 1), cycle(kDashes, s - 1), cycle(kMarkers, s - 1), 2};
+}
+
+void drawMarker(QPainter& p, QPointF at, Marker marker, const QColor& color, double r) {
+    p.save();
+    p.setPen(QPen(color, 1.2));
+    p.setBrush(marker == Marker::Cross ? Qt::NoBrush : QBrush(color));
+    switch (marker) {
+    case Marker::Circle:
+        p.drawEllipse(at, r, r);
+        break;
+    case Marker::Square:
+        p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+        break;
+    case Marker::Triangle: {
+        QPointF points[] = {{at.x(), at.y() - r * 1.2},
+                            {at.x() - r * 1.1, at.y() + r * 0.8},
+                            {at.x() + r * 1.1, at.y() + r * 0.8}};
+        p.drawPolygon(points, 3);
+        break;
+    }
+    case Marker::Diamond: {
+        QPointF points[] = {{at.x(), at.y() - r * 1.3},
+                            {at.x() + r * 1.3, at.y()},
+                            {at.x(), at.y() + r * 1.3},
+                            {at.x() - r * 1.3, at.y()}};
+        p.drawPolygon(points, 4);
+        break;
+    }
+    case Marker::Cross:
+        p.drawLine(QPointF(at.x() - r, at.y() - r), QPointF(at.x() + r, at.y() + r));
+        p.drawLine(QPointF(at.x() - r, at.y() + r), QPointF(at.x() + r, at.y() - r));
+        break;
+    }
+    p.restore();
+}
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 } // namespace
 
-ChartView::ChartView(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setObjectName("chart");
+ChartPicture chartPicture(const Workbook& book, const Chart& chart) {
+    return ChartPicture{chart.kind, chart.title, chart.categoryTitle, chart.valueTitle,
+                        resolveChart(book, chart)};
 }
 
-void ChartView::setChart(ChartKind kind, std::string title, ChartData data)
-{
-    m_kind = kind;
-    m_title = std::move(title);
-    m_data = std::move(data);
-    update();
-}
-
-void ChartView::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
+void paintChart(QPainter& p, const QRectF& area, const ChartPicture& chart) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(QColor(0x99, 0x99, 0x99));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setClipRect(area);
+    p.fillRect(area, Qt::white);
+    p.setPen(QPen(QColor(0x99, 0x99, 0x99), 0));
+    p.drawRect(area.adjusted(0, 0, -1, -1));
 
-    QFontMetrics fm = p.fontMetrics();
-    QFont titleFont = p.font();
+    const QFont base = p.font();
+    const QFontMetricsF fm(base, p.device());
+    const double line = fm.height();
+    const double pad = std::max(4.0, line * 0.35);
+    const ChartData& data = chart.data;
+
+    // Title.
+    QFont titleFont = base;
     titleFont.setBold(true);
     p.setFont(titleFont);
     p.setPen(Qt::black);
-    QRect titleRect(4, 4, width() - 8, fm.height() + 4);
-    p.drawText(titleRect, Qt::AlignCenter, QString::fromStdString(m_title));
-    p.setFont(font());
+    QRectF titleRect(area.left() + pad, area.top() + pad, area.width() - 2 * pad, line * 1.2);
+    p.drawText(
+        titleRect, Qt::AlignCenter,
+        QFontMetricsF(titleFont, p.device()).elidedText(qs(chart.title), Qt::ElideRight, titleRect.width()));
+    p.setFont(base);
 
-    int legendWidth = 0;
-    for (const auto& s : m_data.series)
-        legendWidth = std::max(legendWidth, fm.horizontalAdvance(QString::fromStdString(s.name)) + 24);
-    QRect plot(48, titleRect.bottom() + 6, width() - 48 - 12 - legendWidth, height() - titleRect.bottom() - 6 - fm.height() - 10);
-    if (plot.width() < 20 || plot.height() < 20)
-        return;
+    // Legend at the right, one entry per series.
+    double legendWidth = 0;
+    for (const auto& s : data.series)
+        legendWidth = std::max(legendWidth, fm.horizontalAdvance(qs(s.name)));
+    legendWidth = data.series.empty() ? 0 : legendWidth + line * 2.6 + 2 * pad;
 
+    // Value scale.
     double lo = 0, hi = 0;
     bool any = false;
-    for (const auto& s : m_data.series)
+    for (const auto& s : data.series)
         for (const auto& v : s.values)
-            if (v) {
+            if (v && std::isfinite(*v)) {
                 lo = any ? std::min(lo, *v) : *v;
                 hi = any ? std::max(hi, *v) : *v;
                 any = true;
             }
-    if (m_kind == ChartKind::Column || !any) {
-        lo = std::min(lo, 0.0);
-        hi = std::max(hi, 0.0);
-    }
-    if (hi - lo < 1e-12) {
-        lo -= 1;
-        hi += 1;
-    }
-    double step = niceStep(hi - lo);
-    lo = std::floor(lo / step) * step;
-    hi = std::ceil(hi / step) * step;
-    auto yOf = [&](double v) { return plot.bottom() - (v - lo) / (hi - lo) * plot.height(); };
+    AxisTicks ticks = valueAxisTicks(lo, hi, chart.kind == ChartKind::Column || !any);
+    double tickWidth = 0;
+    for (const std::string& t : ticks.texts)
+        tickWidth = std::max(tickWidth, fm.horizontalAdvance(qs(t)));
 
-    // Value axis with grid lines.
-    for (double v = lo; v <= hi + step / 2; v += step) {
-        double y = yOf(v);
-        p.setPen(QColor(0xE0, 0xE0, 0xE0));
-        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        p.setPen(Qt::black);
-        QString label = QString::fromStdString(numberText(std::abs(v) < step / 1e6 ? 0 : v));
-        p.drawText(QRectF(0, y - fm.height() / 2.0, plot.left() - 4, fm.height()), Qt::AlignRight | Qt::AlignVCenter, label);
+    // Category labels: how they fit decides the room under the plot.
+    size_t n = data.categories.size();
+    std::vector<QString> labels;
+    std::vector<double> widths;
+    for (const std::string& c : data.categories) {
+        labels.push_back(qs(c).trimmed());
+        widths.push_back(fm.horizontalAdvance(labels.back()));
     }
-    p.setPen(Qt::black);
-    p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    p.drawLine(plot.bottomLeft(), plot.topLeft());
-
-    size_t n = m_data.categories.size();
-    if (n == 0)
+    double left = area.left() + pad + (chart.valueTitle.empty() ? 0 : line + pad) + tickWidth + pad;
+    double right = area.right() - pad - legendWidth;
+    double plotWidth = right - left;
+    double slot = n ? plotWidth / static_cast<double>(n) : plotWidth;
+    CategoryLabels shown = layoutCategoryLabels(widths, slot, line);
+    double labelRoom = line;
+    if (shown.vertical) {
+        double widest = 0;
+        for (size_t i : shown.shown)
+            widest = std::max(widest, widths[i]);
+        labelRoom = std::min(widest, area.height() * 0.35);
+    }
+    double top = titleRect.bottom() + pad;
+    double bottom = area.bottom() - pad - (chart.categoryTitle.empty() ? 0 : line + pad) - labelRoom - pad;
+    QRectF plot(QPointF(left, top), QPointF(right, bottom));
+    if (plot.width() < 20 || plot.height() < 20) {
+        p.restore();
         return;
-    double slot = static_cast<double>(plot.width()) / static_cast<double>(n);
+    }
+    auto yOf = [&](double v) {
+        return plot.bottom() - (v - ticks.low) / (ticks.high - ticks.low) * plot.height();
+    };
     auto xOf = [&](size_t i) { return plot.left() + slot * (static_cast<double>(i) + 0.5); };
 
-    // Category labels, thinned out so that they do not overlap.
-    int widest = 1;
-    for (const std::string& c : m_data.categories)
-        widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(c).trimmed()) + 6);
-    size_t every = std::max<size_t>(1, static_cast<size_t>(std::ceil(widest / slot)));
-    for (size_t i = 0; i < n; i += every)
-        p.drawText(QRectF(xOf(i) - slot * every / 2, plot.bottom() + 2, slot * every, fm.height()), Qt::AlignCenter,
-                   QString::fromStdString(m_data.categories[i]).trimmed());
+    // Grid and value axis.
+    for (size_t k = 0; k < ticks.values.size(); ++k) {
+        double y = yOf(ticks.values[k]);
+        p.setPen(QPen(ticks.values[k] == 0 ? QColor(0x80, 0x80, 0x80) : QColor(0xDD, 0xDD, 0xDD), 0));
+        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(plot.left() - pad - tickWidth, y - line / 2, tickWidth, line),
+                   Qt::AlignRight | Qt::AlignVCenter, qs(ticks.texts[k]));
+    }
+    p.setPen(QPen(QColor(0xEE, 0xEE, 0xEE), 0));
+    for (size_t i : shown.shown)
+        p.drawLine(QPointF(xOf(i), plot.top()), QPointF(xOf(i), plot.bottom()));
+    p.setPen(QPen(Qt::black, 0));
+    p.drawRect(plot);
 
-    // The series.
-    size_t count = m_data.series.size();
-    for (size_t s = 0; s < count; ++s) {
-        const auto& values = m_data.series[s].values;
-        p.setPen(QPen(seriesColor(s), 2));
-        if (m_kind == ChartKind::Column) {
-            double barWidth = slot * 0.8 / static_cast<double>(std::max<size_t>(count, 1));
-            for (size_t i = 0; i < n; ++i)
-                if (values[i]) {
-                    double x = xOf(i) - slot * 0.4 + barWidth * static_cast<double>(s);
-                    double y0 = yOf(0), y1 = yOf(*values[i]);
-                    p.fillRect(QRectF(x, std::min(y0, y1), barWidth, std::abs(y1 - y0)), seriesColor(s));
-                }
+    // Category labels and tick marks.
+    for (size_t i : shown.shown) {
+        double x = xOf(i);
+        p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + pad / 2));
+        QString text = labels[i];
+        if (shown.vertical) {
+            p.save();
+            p.translate(x, plot.bottom() + pad);
+            p.rotate(-90);
+            p.drawText(QRectF(-labelRoom, -line / 2, labelRoom, line), Qt::AlignRight | Qt::AlignVCenter,
+                       fm.elidedText(text, Qt::ElideRight, labelRoom));
+            p.restore();
         } else {
-            QPainterPath path;
-            bool drawing = false;
-            for (size_t i = 0; i < n; ++i) {
-                if (!values[i]) {
-                    drawing = false; // a gap breaks the line
-                    continue;
-                }
-                QPointF point(xOf(i), yOf(*values[i]));
-                if (drawing)
-                    path.lineTo(point);
-                else
-                    path.moveTo(point);
-                drawing = true;
-            }
-            p.drawPath(path);
+            double w = widths[i] + 2;
+            p.drawText(QRectF(x - w / 2, plot.bottom() + pad, w, line), Qt::AlignCenter, text);
         }
     }
 
-    // Legend.
-    int y = plot.top();
-    for (size_t s = 0; s < count; ++s) {
-        QRect swatch(plot.right() + 12, y + fm.height() / 2 - 4, 12, 8);
-        p.fillRect(swatch, seriesColor(s));
-        p.setPen(Qt::black);
-        p.drawText(QPoint(swatch.right() + 4, y + fm.ascent()), QString::fromStdString(m_data.series[s].name));
-        y += fm.height() + 2;
+    // Axis titles.
+    if (!chart.categoryTitle.empty())
+        p.drawText(QRectF(plot.left(), area.bottom() - pad - line, plot.width(), line), Qt::AlignCenter,
+                   fm.elidedText(qs(chart.categoryTitle), Qt::ElideRight, plot.width()));
+    if (!chart.valueTitle.empty()) {
+        p.save();
+        p.translate(area.left() + pad, plot.center().y());
+        p.rotate(-90);
+        p.drawText(QRectF(-plot.height() / 2, 0, plot.height(), line), Qt::AlignCenter,
+                   fm.elidedText(qs(chart.valueTitle), Qt::ElideRight, plot.height()));
+        p.restore();
     }
+
+    // The series.
+    size_t count = data.series.size();
+    p.setClipRect(plot.adjusted(-6, -6, 6, 6));
+    for (size_t s = 0; s < count; ++s) {
+        const auto& values = data.series[s].values;
+        SeriesStyle style = styleOf(chart.kind, s);
+        if (chart.kind == ChartKind::Column) {
+            double barWidth = slot * 0.8 / static_cast<double>(std::max<size_t>(count, 1));
+            for (size_t i = 0; i < n && i < values.size(); ++i)
+                if (values[i]) {
+                    double x = xOf(i) - slot * 0.4 + barWidth * static_cast<double>(s);
+                    double y0 = yOf(0), y1 = yOf(*values[i]);
+                    QRectF bar(x, std::min(y0, y1), barWidth, std::abs(y1 - y0));
+                    p.fillRect(bar, style.color);
+                    p.setPen(QPen(Qt::black, 0));
+                    p.drawRect(bar);
+                }
+            continue;
+        }
+        QPen pen(style.color, style.width, style.dash);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        QPainterPath path;
+        bool drawing = false;
+        for (size_t i = 0; i < n && i < values.size(); ++i) {
+            if (!values[i]) {
+                drawing = false; // a gap breaks the line
+                continue;
+            }
+            QPointF point(xOf(i), yOf(*values[i]));
+            if (drawing)
+                path.lineTo(point);
+            else
+                path.moveTo(point);
+            drawing = true;
+        }
+        p.drawPath(path);
+        double r = std::clamp(slot * 0.18, 1.5, 3.5);
+        for (size_t i = 0; i < n && i < values.size(); ++i)
+            if (values[i])
+                drawMarker(p, QPointF(xOf(i), yOf(*values[i])), style.marker, style.color, r);
+    }
+    p.setClipRect(area);
+
+    // Legend.
+    if (count > 0) {
+        QRectF box(plot.right() + pad, plot.top(), legendWidth - pad,
+                   static_cast<double>(count) * (line + 2) + pad);
+        p.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 0));
+        p.setBrush(Qt::white);
+        p.drawRect(box);
+        p.setBrush(Qt::NoBrush);
+        double y = box.top() + pad / 2;
+        for (size_t s = 0; s < count; ++s) {
+            SeriesStyle style = styleOf(chart.kind, s);
+            QPointF mid(box.left() + pad + line, y + line / 2);
+            if (chart.kind == ChartKind::Column) {
+                p.fillRect(QRectF(mid.x() - line * 0.5, mid.y() - line * 0.3, line, line * 0.6), style.color);
+            } else {
+                QPen pen(style.color, style.width, style.dash);
+                p.setPen(pen);
+                p.drawLine(QPointF(mid.x() - line, mid.y()), QPointF(mid.x() + line, mid.y()));
+                drawMarker(p, mid, style.marker, style.color, 3);
+            }
+            p.setPen(Qt::black);
+            p.drawText(QRectF(mid.x() + line + pad / 2, y, box.right() - mid.x() - line - pad, line),
+                       Qt::AlignLeft | Qt::AlignVCenter, qs(data.series[s].name));
+            y += line + 2;
+        }
+    }
+    p.restore();
+}
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setObjectName("chart");
+}
+
+void ChartView::setChart(ChartPicture chart) {
+    m_chart = std::move(chart);
+    update();
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    paintChart(p, QRectF(rect()), m_chart);
 }
 
 } // namespace vq::excel

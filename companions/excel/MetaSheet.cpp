@@ -31,7 +31,8 @@ std::vector<MetaRecord> metaRecords(const Workbook& book)
             records.push_back({"chart", sheet.name(), kindName(chart.kind), std::to_string(chart.row),
                                std::to_string(chart.col), std::to_string(chart.widthColumns),
                                std::to_string(chart.heightRows), chart.title,
-                               chart.categories ? sheetRefText(*chart.categories) : std::string()});
+                               chart.categories ? sheetRefText(*chart.categories) : std::string(),
+                               chart.categoryTitle, chart.valueTitle});
             for (const ChartSeries& series : chart.series)
                 records.push_back({"series", series.name, sheetRefText(series.values)});
         }
@@ -70,6 +71,8 @@ void applyMetaSheet(const Sheet& meta, Workbook& book)
             open->heightRows = std::clamp(toInt(field(7), 15), 1, 1000);
             open->title = field(8);
             open->categories = parseSheetRef(field(9));
+            open->categoryTitle = field(10);
+            open->valueTitle = field(11);
         } else if (kind == "series") {
             auto values = parseSheetRef(field(3));
             if (open && values)

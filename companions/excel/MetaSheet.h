@@ -6,6 +6,7 @@
 // rows are plain texts, so that a workbook saved by another spreadsheet
 // program still carries them:
 //   chart  | sheet | line or column | row | column | width | height | title | categories
+//          | category axis title | value axis title
 //   series | name  | values
 //   text   | sheet | cell          | text
 #include <string>

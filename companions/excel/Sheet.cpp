@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "companions/excel/ExcelError.h"
 #include "companions/excel/Workbook.h"
@@ -39,6 +40,23 @@ size_t utf16Length(const std::string& text)
             ++units;  // four-byte sequences need a surrogate pair
     }
     return units;
+}
+
+int columnWidthPixels(double width)
+{
+    if (width <= 0)
+        return 0;
+    return width < 1 ? static_cast<int>(width * 12 + 0.5) : static_cast<int>(width * 7 + 0.5) + 5;
+}
+
+double columnWidthFromFile(double fileWidth)
+{
+    if (!(fileWidth > 0))
+        return 0;
+    int pixels = static_cast<int>(std::min(fileWidth, kMaxColumnWidth + 1) * 7 + 0.5);
+    double width = pixels <= 12 ? pixels / 12.0 : (pixels - 5) / 7.0;
+    // Two decimals, as spreadsheets show a width.
+    return std::min(std::round(width * 100) / 100, kMaxColumnWidth);
 }
 
 void Sheet::changed()
@@ -117,6 +135,41 @@ void Sheet::clear(const CellRect& rect)
         cols.erase(cols.lower_bound(rect.col1), cols.upper_bound(rect.col2));
         r = cols.empty() ? m_rows.erase(r) : std::next(r);
     }
+    changed();
+}
+
+void Sheet::clearTexts(const CellRect& rect)
+{
+    bool any = false;
+    for (auto r = m_rows.lower_bound(rect.row1); r != m_rows.end() && r->first <= rect.row2;) {
+        auto& cols = r->second;
+        for (auto c = cols.lower_bound(rect.col1); c != cols.end() && c->first <= rect.col2;) {
+            any = any || !c->second.text.empty();
+            c->second.text.clear();
+            c = c->second.isEmpty() ? cols.erase(c) : std::next(c);
+        }
+        r = cols.empty() ? m_rows.erase(r) : std::next(r);
+    }
+    if (any)
+        changed();
+}
+
+double Sheet::columnWidth(int col) const
+{
+    auto found = m_columnWidths.find(col);
+    return found == m_columnWidths.end() ? kDefaultColumnWidth : found->second;
+}
+
+void Sheet::setColumnWidth(int col, double width)
+{
+    requireCell(1, col);
+    if (!(width >= 0 && width <= kMaxColumnWidth))
+        throw ExcelError("A column width lies between 0 and " + std::to_string(static_cast<int>(kMaxColumnWidth)) +
+                         " characters.");
+    if (width == kDefaultColumnWidth)
+        m_columnWidths.erase(col);
+    else
+        m_columnWidths[col] = width;
     changed();
 }
 
@@ -259,6 +312,7 @@ size_t Sheet::removeCharts(const std::function<bool(const Chart&)>& which)
 void Sheet::copyContentFrom(const Sheet& other)
 {
     m_rows = other.m_rows;
+    m_columnWidths = other.m_columnWidths;
     m_charts.clear();
     for (Chart chart : other.m_charts) {
         chart.id = g_nextChartId++;
@@ -270,8 +324,10 @@ void Sheet::copyContentFrom(const Sheet& other)
 void Sheet::takeContentFrom(Sheet& other)
 {
     m_rows = std::move(other.m_rows);
+    m_columnWidths = std::move(other.m_columnWidths);
     m_charts = std::move(other.m_charts);
     other.m_rows.clear();
+    other.m_columnWidths.clear();
     other.m_charts.clear();
     changed();
 }

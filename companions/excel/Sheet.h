@@ -1,7 +1,7 @@
 #pragma once
 // One worksheet of the workbook model: sparse cells (text and interior
-// colour index), whole-row insertion and deletion, blocks copied and pasted,
-// and the chart shapes drawn on it. A sheet belongs to at most one workbook;
+// colour index), column widths, whole-row insertion and deletion, blocks
+// copied and pasted, and the chart shapes drawn on it. A sheet belongs to at most one workbook;
 // once it is deleted, or its workbook closed, workbook() is null and the
 // clients that still hold it find it gone.
 #include <cstdint>
@@ -19,6 +19,17 @@ namespace vq::excel {
 
 // The longest text a cell holds, in UTF-16 units.
 constexpr size_t kMaxCellTextLength = 32767;
+
+// Column widths are counted, as spreadsheets count them, in widths of the
+// default font's digit "0" (plus a few pixels of cell padding when drawn).
+constexpr double kDefaultColumnWidth = 8.43;
+constexpr double kMaxColumnWidth = 255;
+
+// Pixels of a column of that width at the default font of workbook files
+// (a digit of 7 pixels, 5 pixels of padding), and the width back from the
+// width attribute of a file's column, which counts the padding in.
+int columnWidthPixels(double width);
+double columnWidthFromFile(double fileWidth);
 
 struct Cell {
     std::string text;
@@ -52,6 +63,8 @@ struct Chart {
     uint64_t id = 0; // given by the sheet that holds it
     ChartKind kind = ChartKind::Line;
     std::string title;
+    std::string categoryTitle; // the title of the category (x) axis
+    std::string valueTitle;    // the title of the value (y) axis
     int row = 1;
     int col = 1;
     int widthColumns = 8;
@@ -83,6 +96,15 @@ public:
     // Sets a whole cell without checks of the text (readers of files).
     void putCell(int row, int col, Cell cell);
     void clear(const CellRect& rect);
+    // Empties the texts of a block and keeps its colours, as the Delete key does.
+    void clearTexts(const CellRect& rect);
+
+    // kDefaultColumnWidth for a column that has none of its own.
+    double columnWidth(int col) const;
+    // Throws ExcelError for a column outside the sheet or a width outside 0 .. kMaxColumnWidth;
+    // kDefaultColumnWidth removes the column's own width.
+    void setColumnWidth(int col, double width);
+    const std::map<int, double>& columnWidths() const { return m_columnWidths; }
 
     CellBlock copyBlock(const CellRect& rect) const;
     CellBlock copyRows(int firstRow, int lastRow) const;
@@ -106,9 +128,9 @@ public:
     bool removeChart(uint64_t id);
     size_t removeCharts(const std::function<bool(const Chart&)>& which);
 
-    // Cells and charts of another sheet (charts get new ids); the name stays.
+    // Cells, column widths and charts of another sheet (charts get new ids); the name stays.
     void copyContentFrom(const Sheet& other);
-    // Takes another sheet's cells and charts, leaving it empty (re-reading a file).
+    // Takes another sheet's cells, widths and charts, leaving it empty (re-reading a file).
     void takeContentFrom(Sheet& other);
 
 private:
@@ -119,6 +141,7 @@ private:
     std::string m_name;
     Workbook* m_workbook = nullptr; // not owned: the workbook that lists this sheet
     std::map<int, std::map<int, Cell>> m_rows;
+    std::map<int, double> m_columnWidths;
     std::vector<Chart> m_charts;
 };
 

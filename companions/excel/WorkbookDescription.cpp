@@ -1,10 +1,13 @@
 #include "companions/excel/WorkbookDescription.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "companions/excel/ExcelError.h"
+#include "companions/excel/NumberText.h"
 #include "companions/excel/Workbook.h"
 
 namespace vq::excel {
@@ -33,6 +36,21 @@ std::vector<std::string> words(const std::string& text)
     while (in >> w)
         out.push_back(w);
     return out;
+}
+
+// "B" or "C:V" (either end first) as first and last column.
+std::optional<std::pair<int, int>> parseColumnRange(const std::string& text)
+{
+    size_t colon = text.find(':');
+    auto column = [](const std::string& letters) -> std::optional<int> {
+        auto cell = parseCellName(letters + "1");
+        return cell && letters.find('$') == std::string::npos ? std::optional<int>(cell->col1) : std::nullopt;
+    };
+    auto first = column(text.substr(0, colon));
+    auto last = colon == std::string::npos ? first : column(text.substr(colon + 1));
+    if (!first || !last)
+        return std::nullopt;
+    return std::make_pair(std::min(*first, *last), std::max(*first, *last));
 }
 
 std::string replaceCounter(std::string text, int n)
@@ -74,6 +92,17 @@ std::unique_ptr<Workbook> workbookFromDescription(const std::string& text, const
         if (!sheet)
             fail("a cell comes before the first sheet");
         size_t space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, 6, "width ") == 0) {
+            auto columns = parseColumnRange(line.substr(0, space));
+            auto width = parseNumberText(line.substr(space + 7));
+            if (!columns)
+                fail("\"" + line.substr(0, space) + "\" is not a column or a range of columns");
+            if (!width || *width < 0 || *width > kMaxColumnWidth)
+                fail("\"" + line.substr(space + 7) + "\" is not a column width");
+            for (int c = columns->first; c <= columns->second; ++c)
+                sheet->setColumnWidth(c, *width);
+            continue;
+        }
         auto rect = parseRectName(line.substr(0, space));
         if (!rect || space == std::string::npos)
             fail("\"" + line.substr(0, space) + "\" is not a cell or range");

@@ -8,6 +8,7 @@
 //   C16:AP16 = ﾘｰｸ{n}           every cell of a range; {n} counts 1, 2, ... row by row
 //   B24:B44 list 100 125 160    one blank-separated item per cell, row by row
 //   B10:D10 colour 19           interior colour index of a range
+//   C:V width 14                width of columns (or of one, "B width 24") in characters
 //   active VQLT_INPUT           the sheet shown first
 #include <memory>
 #include <string>

@@ -284,10 +284,28 @@ struct SheetEntry {
     std::string part;
 };
 
+// The widths of <cols>. A range may reach the last column (programs write one for the
+// columns beyond those used); at most one width per column of a sheet is taken in all.
+void readColumnWidths(pugi::xml_node worksheet, Sheet& sheet)
+{
+    int budget = kMaxColumns;
+    forEachChild(child(worksheet, "cols"), "col", [&](pugi::xml_node col) {
+        auto fileWidth = parseNumberText(col.attribute("width").value());
+        int first = col.attribute("min").as_int(0);
+        int last = col.attribute("max").as_int(first);
+        if (!fileWidth || first < 1 || last < first || last > kMaxColumns)
+            return;
+        double width = columnWidthFromFile(*fileWidth);
+        for (int c = first; c <= last && budget > 0; ++c, --budget)
+            sheet.setColumnWidth(c, width);
+    });
+}
+
 void readSheetCells(const Package& package, const std::string& part, Sheet& sheet, const std::vector<std::string>& strings,
                     const std::vector<int>& colors)
 {
     pugi::xml_document doc = package.xml(part);
+    readColumnWidths(child(doc, "worksheet"), sheet);
     pugi::xml_node data = child(child(doc, "worksheet"), "sheetData");
     int rowNumber = 0;
     forEachChild(data, "row", [&](pugi::xml_node row) {

@@ -18,8 +18,7 @@ namespace vq::excel {
 
 namespace {
 
-// Default column width and row height of a sheet, in pixels, for sizing charts.
-constexpr double kColumnPixels = 64;
+// Default row height of a sheet, in pixels, for sizing charts.
 constexpr double kRowPixels = 20;
 constexpr double kChartWidthPixels = 480;
 constexpr double kChartHeightPixels = 288;
@@ -78,8 +77,56 @@ void writeCells(lxw_worksheet* ws, const Sheet& sheet, FormatCache& formats, con
     check(error, path);
 }
 
+// Column widths go into the sheet's <cols>, in characters (the library adds the cell
+// padding); neighbouring columns of one width make one entry.
+void writeColumnWidths(lxw_worksheet* ws, const Sheet& sheet, const std::string& path)
+{
+    const auto& widths = sheet.columnWidths();
+    for (auto first = widths.begin(); first != widths.end();) {
+        auto last = first;
+        while (std::next(last) != widths.end() && std::next(last)->first == last->first + 1 &&
+               std::next(last)->second == first->second)
+            ++last;
+        check(worksheet_set_column(ws, static_cast<lxw_col_t>(first->first - 1), static_cast<lxw_col_t>(last->first - 1),
+                                   first->second, nullptr),
+              path);
+        first = std::next(last);
+    }
+}
+
 // Literal names and titles that begin with '=' would be read as formulas.
 std::string literal(const std::string& text) { return !text.empty() && text.front() == '=' ? " " + text : text; }
+
+// The measured series (the first of a line chart) black with round markers, the computed
+// ones dashed with markers of their own, as the window draws them.
+void styleSeries(lxw_chart_series* series, ChartKind kind, size_t index)
+{
+    if (kind != ChartKind::Line)
+        return;
+    static const lxw_color_t colors[] = {0x1F4E99, 0xC0392B, 0x278E4A, 0xE67E22, 0x8E44AD, 0x16A085, 0x7F8C8D, 0xD4AC0D};
+    static const uint8_t dashes[] = {LXW_CHART_LINE_DASH_DASH, LXW_CHART_LINE_DASH_DASH_DOT, LXW_CHART_LINE_DASH_ROUND_DOT,
+                                     LXW_CHART_LINE_DASH_LONG_DASH_DOT_DOT};
+    static const uint8_t markers[] = {LXW_CHART_MARKER_SQUARE, LXW_CHART_MARKER_TRIANGLE, LXW_CHART_MARKER_DIAMOND,
+                                      LXW_CHART_MARKER_X};
+    lxw_chart_line line{};
+    lxw_chart_fill fill{};
+    line.width = 2;
+    if (index == 0) {
+        line.color = LXW_COLOR_BLACK;
+        chart_series_set_marker_type(series, LXW_CHART_MARKER_CIRCLE);
+    } else {
+        line.color = colors[(index - 1) % 8];
+        line.dash_type = dashes[(index - 1) % 4];
+        chart_series_set_marker_type(series, markers[(index - 1) % 4]);
+    }
+    fill.color = line.color;
+    chart_series_set_line(series, &line);
+    chart_series_set_marker_size(series, 5);
+    lxw_chart_line markerLine{};
+    markerLine.color = line.color;
+    chart_series_set_marker_line(series, &markerLine);
+    chart_series_set_marker_fill(series, &fill);
+}
 
 void writeCharts(lxw_workbook* wb, lxw_worksheet* ws, const Workbook& book, const Sheet& sheet, const std::string& path)
 {
@@ -110,11 +157,21 @@ void writeCharts(lxw_workbook* wb, lxw_worksheet* ws, const Workbook& book, cons
             }
             if (!s->name.empty())
                 chart_series_set_name(ls, literal(s->name).c_str());
+            styleSeries(ls, chart.kind, static_cast<size_t>(s - chart.series.data()));
         }
         if (!chart.title.empty())
             chart_title_set_name(lc, literal(chart.title).c_str());
+        if (!chart.categoryTitle.empty())
+            chart_axis_set_name(lc->x_axis, literal(chart.categoryTitle).c_str());
+        if (!chart.valueTitle.empty())
+            chart_axis_set_name(lc->y_axis, literal(chart.valueTitle).c_str());
+        chart_axis_major_gridlines_set_visible(lc->y_axis, LXW_TRUE);
+        chart_legend_set_position(lc, LXW_CHART_LEGEND_RIGHT);
         lxw_chart_options options{};
-        options.x_scale = chart.widthColumns * kColumnPixels / kChartWidthPixels;
+        double widthPixels = 0;
+        for (int c = chart.col; c < chart.col + chart.widthColumns; ++c)
+            widthPixels += columnWidthPixels(sheet.columnWidth(c));
+        options.x_scale = widthPixels / kChartWidthPixels;
         options.y_scale = chart.heightRows * kRowPixels / kChartHeightPixels;
         check(worksheet_insert_chart_opt(ws, static_cast<lxw_row_t>(chart.row - 1), static_cast<lxw_col_t>(chart.col - 1),
                                          lc, &options),
@@ -180,6 +237,7 @@ void writePackage(const Workbook& book, const std::string& file, const std::stri
             if (!ws)
                 failWrite(path, "the sheet \"" + sheet.name() + "\" cannot be added");
             writeCells(ws, sheet, formats, path);
+            writeColumnWidths(ws, sheet, path);
             sheets.push_back(ws);
         }
         for (int i = 0; i < book.sheetCount(); ++i)

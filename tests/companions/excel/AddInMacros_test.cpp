@@ -136,7 +136,8 @@ TEST(AddInMacros, VqPlotFindsTheBlockOfItsModelAndChartsAccuracyAndRatios)
     ASSERT_EQ(output->charts().size(), 2u);
     const Chart& accuracy = output->charts()[0];
     EXPECT_EQ(accuracy.kind, ChartKind::Column);
-    EXPECT_EQ(accuracy.title, "VQ精度");
+    EXPECT_EQ(accuracy.title, "VQ精度 (平均相対偏差)");
+    EXPECT_EQ(accuracy.valueTitle.find("[dB]"), std::string::npos);
     EXPECT_EQ(accuracy.categories, (SheetRef{"VQLT_DATA", CellRect{13, 2, 16, 2}}));
     ASSERT_EQ(accuracy.series.size(), 2u);
     EXPECT_EQ(accuracy.series[0].name, "VQN1");

@@ -15,18 +15,12 @@
 
 #include "bridges/ExcelWrapper.h"
 #include "companions/excel/Workbook.h"
+#include "tests/companions/excel/QtApplication.h"
 #include "tests/companions/excel/TempFolder.h"
 
 namespace {
 
-QApplication& qtApplication()
-{
-    static int argc = 1;
-    static char name[] = "excel_test";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
+using vqtest::qtApplication;
 
 QWidget* excelWindow()
 {

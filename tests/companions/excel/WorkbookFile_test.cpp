@@ -36,8 +36,14 @@ std::unique_ptr<Workbook> sampleBook()
     for (int i = 1; i <= kPaletteSize; ++i)
         data->setColorIndex(CellRect{i, 3, i, 3}, i);
     data->setText(1000, 702, "far corner");
+    data->setColumnWidth(2, 24);
+    for (int c = 4; c <= 6; ++c)
+        data->setColumnWidth(c, 14);
+    data->setColumnWidth(8, 0.5);
     Chart line;
     line.title = "name -> target";
+    line.categoryTitle = "周波数 [Hz]";
+    line.valueTitle = "ΔSPL [dB]";
     line.row = 6;
     line.col = 3;
     line.categories = SheetRef{"VQLT_DATA", CellRect{2, 1, 4, 1}};
@@ -66,12 +72,14 @@ void expectSameContent(const Workbook& expected, const Workbook& actual)
                 << e.name() << " " << cellName(row, col);
         });
         EXPECT_EQ(a.cellCount(), e.cellCount()) << e.name();
+        EXPECT_EQ(a.columnWidths(), e.columnWidths()) << e.name();
         ASSERT_EQ(a.charts().size(), e.charts().size()) << e.name();
         for (size_t k = 0; k < e.charts().size(); ++k) {
             const Chart& ec = e.charts()[k];
             const Chart& ac = a.charts()[k];
             EXPECT_EQ(ac.kind, ec.kind);
             EXPECT_EQ(ac.title, ec.title);
+            EXPECT_EQ(std::tie(ac.categoryTitle, ac.valueTitle), std::tie(ec.categoryTitle, ec.valueTitle));
             EXPECT_EQ(std::tie(ac.row, ac.col, ac.widthColumns, ac.heightRows),
                       std::tie(ec.row, ec.col, ec.widthColumns, ec.heightRows));
             EXPECT_EQ(ac.categories, ec.categories);
@@ -80,6 +88,16 @@ void expectSameContent(const Workbook& expected, const Workbook& actual)
     }
     ASSERT_NE(actual.activeSheet(), nullptr);
     EXPECT_EQ(actual.activeSheet()->name(), expected.activeSheet()->name());
+}
+
+bool hasOpenpyxl() { return std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0; }
+
+// Runs a script of another spreadsheet reader with the shell arguments given.
+bool runPython(const TempFolder& folder, const std::string& script, const std::string& arguments)
+{
+    vqtest::writeTextFile(folder.file("script.py"), "import sys, openpyxl\n" + script);
+    std::string command = "/usr/bin/python3 '" + folder.file("script.py") + "' " + arguments;
+    return std::system(command.c_str()) == 0;
 }
 
 std::string readFile(const std::string& path)
@@ -136,22 +154,37 @@ TEST(WorkbookFile, WhatIsSavedIsReadBackAndSurvivesASecondSave)
 
 TEST(WorkbookFile, ChartsAndExactTextsSurviveASaveByAnotherProgram)
 {
-    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+    if (!hasOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl is not installed";
     TempFolder folder;
     auto book = sampleBook();
     book->saveAs(folder.file("ours.xls"));
     // Another spreadsheet program opens the file, changes a cell and saves it.
-    vqtest::writeTextFile(folder.file("resave.py"), "import sys, openpyxl\n"
-                                                    "book = openpyxl.load_workbook(open(sys.argv[1], 'rb'))\n"
-                                                    "book['VQLT_DATA']['B1'] = 'their edit'\n"
-                                                    "book.save(sys.argv[2])\n");
-    std::string command = "/usr/bin/python3 '" + folder.file("resave.py") + "' '" + folder.file("ours.xls") + "' '" +
-                          folder.file("theirs.xlsx") + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(runPython(folder,
+                          "book = openpyxl.load_workbook(open(sys.argv[1], 'rb'))\n"
+                          "book['VQLT_DATA']['B1'] = 'their edit'\n"
+                          "book.save(sys.argv[2])\n",
+                          "'" + folder.file("ours.xls") + "' '" + folder.file("theirs.xlsx") + "'"));
     auto theirs = Workbook::open(folder.file("theirs.xlsx"));
     theirs->findSheet("VQLT_DATA")->setText(1, 2, "");
     expectSameContent(*book, *theirs);
+}
+
+TEST(WorkbookFile, ColumnWidthsAreTheFilesOwnAsAnotherProgramReadsThem)
+{
+    if (!hasOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    TempFolder folder;
+    sampleBook()->saveAs(folder.file("ours.xls"));
+    // The width attribute counts the cell padding in: 24 characters of 7 pixels and 5 pixels
+    // of padding are 173 pixels, which the attribute gives as 173 / 7.
+    ASSERT_TRUE(runPython(folder,
+                          "sheet = openpyxl.load_workbook(open(sys.argv[1], 'rb'))['VQLT_DATA']\n"
+                          "for d in sorted(sheet.column_dimensions.values(), key=lambda d: d.min):\n"
+                          "    if d.customWidth:\n"
+                          "        print(d.min, d.max, round(d.width * 7))\n",
+                          "'" + folder.file("ours.xls") + "' > '" + folder.file("widths.txt") + "'"));
+    EXPECT_EQ(readFile(folder.file("widths.txt")), "2 2 173\n4 6 103\n8 8 6\n");
 }
 
 TEST(WorkbookFile, FilesOfOtherProgramsAreRead)
