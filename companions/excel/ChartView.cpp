@@ -30,9 +30,11 @@ struct SeriesStyle {
     double width = 2;
 };
 
-SeriesStyle styleOf(ChartKind kind, size_t s) {
+SeriesStyle styleOf(ChartKind kind, size_t s, size_t count) {
     if (kind == ChartKind::Column) {
-        // The earlier model in grey, the newer ones in colours.
+        // Columns compare the first series (the earlier model) in grey with the others in colours.
+        if (count == 1)
+            return SeriesStyle{cycle(kSeriesColors, 0)};
         return SeriesStyle{s == 0 ? QColor(0x9A, 0x9A, 0x9A) : cycle(kSeriesColors, s - 1)};
     }
     if (s == 0)
@@ -214,7 +216,7 @@ void paintChart(QPainter& p, const QRectF& area, const ChartPicture& chart) {
     p.setClipRect(plot.adjusted(-6, -6, 6, 6));
     for (size_t s = 0; s < count; ++s) {
         const auto& values = data.series[s].values;
-        SeriesStyle style = styleOf(chart.kind, s);
+        SeriesStyle style = styleOf(chart.kind, s, count);
         if (chart.kind == ChartKind::Column) {
             double barWidth = slot * 0.8 / static_cast<double>(std::max<size_t>(count, 1));
             for (size_t i = 0; i < n && i < values.size(); ++i)
@@ -263,7 +265,7 @@ void paintChart(QPainter& p, const QRectF& area, const ChartPicture& chart) {
         p.setBrush(Qt::NoBrush);
         double y = box.top() + pad / 2;
         for (size_t s = 0; s < count; ++s) {
-            SeriesStyle style = styleOf(chart.kind, s);
+            SeriesStyle style = styleOf(chart.kind, s, count);
             QPointF mid(box.left() + pad + line, y + line / 2);
             if (chart.kind == ChartKind::Column) {
                 p.fillRect(QRectF(mid.x() - line * 0.5, mid.y() - line * 0.3, line, line * 0.6), style.color);

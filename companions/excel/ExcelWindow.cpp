@@ -32,28 +32,7 @@
 
 namespace vq::excel {
 
-namespace {
-
-constexpr int kRowPixels = 20;
-
-// Pixels of a column width at a font whose digit is digit pixels wide, and back.
-int widthPixels(double width, double digit) {
-    if (width <= 0)
-        return 0;
-    return width < 1 ? static_cast<int>(std::lround(width * (digit + 5)))
-                     : static_cast<int>(std::lround(width * digit)) + 5;
-}
-
-double widthOfPixels(int pixels, double digit) {
-    double width = pixels <= digit + 5 ? pixels / (digit + 5) : (pixels - 5) / digit;
-    return std::clamp(std::round(width * 100) / 100, 0.0, kMaxColumnWidth);
-}
-
-double digitWidth(const QFont& font) {
-    return QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
-}
-
-} // namespace
+namespace {} // namespace
 
 // The cells of one sheet for the grid: always a little larger than what is used.
 class SheetModel : public QAbstractTableModel {
@@ -335,11 +314,10 @@ ExcelWindow::ExcelWindow(ExcelServer& server) : m_server(server) {
     m_model = new SheetModel;
     m_table = new SheetTable(m_model, this);
     m_table->setObjectName("sheetTable");
-    m_table->horizontalHeader()->setDefaultSectionSize(
-        widthPixels(kDefaultColumnWidth, digitWidth(m_table->font())));
+    m_table->horizontalHeader()->setDefaultSectionSize(columnPixels(kDefaultColumnWidth, m_table->font()));
     m_table->horizontalHeader()->setMinimumSectionSize(4);
-    m_table->verticalHeader()->setDefaultSectionSize(kRowPixels);
-    m_table->verticalHeader()->setMinimumSectionSize(kRowPixels);
+    m_table->verticalHeader()->setDefaultSectionSize(kSheetRowPixels);
+    m_table->verticalHeader()->setMinimumSectionSize(kSheetRowPixels);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
     m_tabs = new QTabBar(this);
@@ -505,13 +483,12 @@ void ExcelWindow::applyColumnWidths() {
         return;
     m_applyingWidths = true;
     QHeaderView* header = m_table->horizontalHeader();
-    double digit = digitWidth(m_table->font());
     for (const auto& [col, width] : m_shownWidths)
         if (!widths.count(col) && col - 1 < header->count())
             header->resizeSection(col - 1, header->defaultSectionSize());
     for (const auto& [col, width] : widths)
         if (col - 1 < header->count())
-            header->resizeSection(col - 1, widthPixels(width, digit));
+            header->resizeSection(col - 1, columnPixels(width, m_table->font()));
     m_shownWidths = std::move(widths);
     m_applyingWidths = false;
 }
@@ -521,7 +498,7 @@ void ExcelWindow::columnResized(int section, int newSize) {
     if (m_applyingWidths || m_refreshing || !sheet || !sheet->workbook())
         return;
     // A width the engineer drags is the sheet's own, saved with the workbook.
-    double width = widthOfPixels(newSize, digitWidth(m_table->font()));
+    double width = columnWidthOfPixels(newSize, m_table->font());
     try {
         sheet->setColumnWidth(section + 1, width);
         m_shownWidths = sheet->columnWidths();
@@ -539,11 +516,7 @@ void ExcelWindow::showActiveCell() {
         m_cellText->clear();
         return;
     }
-    auto rect = m_table->selectedRect();
-    m_cellName->setText(QString::fromStdString(rect && !rect->isSingleCell() &&
-                                                       rect->contains(current.row() + 1, current.column() + 1)
-                                                   ? rectName(*rect)
-                                                   : cellName(current.row() + 1, current.column() + 1)));
+    m_cellName->setText(QString::fromStdString(cellName(current.row() + 1, current.column() + 1)));
     // Text being edited there stays until it is entered.
     if (!m_cellText->isModified())
         m_cellText->setText(QString::fromStdString(sheet->text(current.row() + 1, current.column() + 1)));
@@ -614,74 +587,7 @@ void ExcelWindow::printWithDialog() {
 
 bool ExcelWindow::printSheet(QPrinter& printer) {
     Sheet* sheet = shownSheet();
-    if (!sheet || !sheet->workbook())
-        return false;
-    const Workbook& book = *sheet->workbook();
-    // The printed extent: the used cells and every chart.
-    int lastRow = sheet->lastRow(), lastCol = sheet->lastColumn();
-    for (const Chart& c : sheet->charts()) {
-        lastRow = std::max(lastRow, c.row + c.heightRows - 1);
-        lastCol = std::max(lastCol, c.col + c.widthColumns - 1);
-    }
-    if (lastRow == 0 || lastCol == 0)
-        return false;
-    lastRow = std::min(lastRow, kMaxRows);
-    lastCol = std::min(lastCol, kMaxColumns);
-
-    // Sheet pixels as on the screen; the font by pixel size, so that it scales with them.
-    QFont font = m_table->font();
-    font.setPixelSize(QFontInfo(font).pixelSize());
-    double digit = digitWidth(font);
-    std::vector<double> lefts(static_cast<size_t>(lastCol) + 2, 0);
-    for (int c = 1; c <= lastCol; ++c)
-        lefts[static_cast<size_t>(c)] =
-            lefts[static_cast<size_t>(c - 1)] + widthPixels(sheet->columnWidth(c), digit);
-    auto leftOf = [&](int col) {
-        if (col <= lastCol + 1)
-            return lefts[static_cast<size_t>(col - 1)];
-        return lefts[static_cast<size_t>(lastCol)] +
-               (col - lastCol - 1) * widthPixels(kDefaultColumnWidth, digit);
-    };
-    auto widthOf = [&](int col) { return static_cast<double>(widthPixels(sheet->columnWidth(col), digit)); };
-    double totalWidth = leftOf(lastCol + 1);
-
-    QPainter p;
-    if (!p.begin(&printer))
-        return false;
-    QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    // 96 sheet pixels to the inch, smaller when the sheet is wider than the page.
-    double scale = std::min(printer.resolution() / 96.0, page.width() / totalWidth);
-    int rowsPerPage = std::max(1, static_cast<int>(page.height() / (scale * kRowPixels)));
-    SheetPainter cells(*sheet, SheetPainter::Columns{leftOf, widthOf}, font);
-
-    for (int first = 1; first <= lastRow;) {
-        int last = std::min(lastRow, first + rowsPerPage - 1);
-        // A chart that would be cut by the page's end starts the next page instead.
-        for (const Chart& c : sheet->charts())
-            if (c.row > first && c.row <= last && c.row + c.heightRows - 1 > last &&
-                c.heightRows <= rowsPerPage)
-                last = c.row - 1;
-        if (first > 1)
-            printer.newPage();
-        p.save();
-        p.scale(scale, scale);
-        p.translate(0, -(first - 1) * kRowPixels);
-        p.setFont(font);
-        for (int r = first; r <= last; ++r)
-            for (int c = 1; c <= lastCol; ++c)
-                cells.paintCell(p, QRectF(leftOf(c), (r - 1) * kRowPixels, widthOf(c), kRowPixels), r, c);
-        p.setClipRect(QRectF(0, (first - 1) * kRowPixels, totalWidth, (last - first + 1) * kRowPixels));
-        for (const Chart& c : sheet->charts()) {
-            if (c.row > last || c.row + c.heightRows - 1 < first)
-                continue;
-            QRectF area(leftOf(c.col), (c.row - 1) * kRowPixels,
-                        leftOf(c.col + c.widthColumns) - leftOf(c.col), c.heightRows * kRowPixels);
-            paintChart(p, area, chartPicture(book, c));
-        }
-        p.restore();
-        first = last + 1;
-    }
-    return p.end();
+    return sheet && printSheetOn(printer, *sheet, m_table->font());
 }
 
 namespace {

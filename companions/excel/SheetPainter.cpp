@@ -1,12 +1,17 @@
 #include "companions/excel/SheetPainter.h"
 
+#include <QFontInfo>
 #include <QPainter>
+#include <QPrinter>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "companions/excel/ChartView.h"
 #include "companions/excel/NumberText.h"
 #include "companions/excel/Palette.h"
 #include "companions/excel/Sheet.h"
+#include "companions/excel/Workbook.h"
 
 namespace vq::excel {
 
@@ -108,6 +113,8 @@ void SheetPainter::paintCell(QPainter& p, const QRectF& rect, int row, int col, 
         p.restore();
     }
 
+    if (!m_grid)
+        return;
     // Grid: the bottom line always, the right line unless a text runs on over it.
     // The lines lie on the cell's last pixel row and column.
     p.setPen(QPen(gridColor(), 0));
@@ -117,6 +124,100 @@ void SheetPainter::paintCell(QPainter& p, const QRectF& rect, int row, int col, 
                   run->clipRight > rect.right() + 0.5;
     if (!runsOn)
         p.drawLine(QPointF(right, rect.top()), QPointF(right, bottom));
+}
+
+int columnPixels(double width, const QFont& font) {
+    double digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+    if (width <= 0)
+        return 0;
+    return width < 1 ? static_cast<int>(std::lround(width * (digit + 5)))
+                     : static_cast<int>(std::lround(width * digit)) + 5;
+}
+
+double columnWidthOfPixels(int pixels, const QFont& font) {
+    double digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+    double width = pixels <= digit + 5 ? pixels / (digit + 5) : (pixels - 5) / digit;
+    return std::clamp(std::round(width * 100) / 100, 0.0, kMaxColumnWidth);
+}
+
+int paintSheetPages(QPainter& p, const Sheet& sheet, const QFont& screenFont, const QSizeF& pageSize,
+                    double dotsPerInch, const std::function<void()>& nextPage) {
+    if (!sheet.workbook())
+        return 0;
+    const Workbook& book = *sheet.workbook();
+    // The printed extent: the used cells and every chart.
+    int lastRow = sheet.lastRow(), lastCol = sheet.lastColumn();
+    for (const Chart& c : sheet.charts()) {
+        lastRow = std::max(lastRow, c.row + c.heightRows - 1);
+        lastCol = std::max(lastCol, c.col + c.widthColumns - 1);
+    }
+    if (lastRow == 0 || lastCol == 0)
+        return 0;
+    lastRow = std::min(lastRow, kMaxRows);
+    lastCol = std::min(lastCol, kMaxColumns);
+
+    // Sheet pixels as on the screen; the font by pixel size, so that it scales with them.
+    QFont font = screenFont;
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    std::vector<double> lefts(static_cast<size_t>(lastCol) + 2, 0);
+    for (int c = 1; c <= lastCol; ++c)
+        lefts[static_cast<size_t>(c)] =
+            lefts[static_cast<size_t>(c - 1)] + columnPixels(sheet.columnWidth(c), font);
+    auto leftOf = [&](int col) {
+        if (col <= lastCol + 1)
+            return lefts[static_cast<size_t>(col - 1)];
+        return lefts[static_cast<size_t>(lastCol)] +
+               (col - lastCol - 1) * columnPixels(kDefaultColumnWidth, font);
+    };
+    auto widthOf = [&](int col) { return static_cast<double>(columnPixels(sheet.columnWidth(col), font)); };
+    double totalWidth = leftOf(lastCol + 1);
+
+    // 96 sheet pixels to the inch, smaller when the sheet is wider than the page.
+    double scale = std::min(dotsPerInch / 96.0, pageSize.width() / totalWidth);
+    int rowsPerPage = std::max(1, static_cast<int>(pageSize.height() / (scale * kSheetRowPixels)));
+    SheetPainter cells(sheet, SheetPainter::Columns{leftOf, widthOf}, font);
+    cells.setGridLines(false);
+
+    int pages = 0;
+    for (int first = 1; first <= lastRow;) {
+        int last = std::min(lastRow, first + rowsPerPage - 1);
+        // A chart that the page's end would cut starts the next page instead.
+        for (const Chart& c : sheet.charts())
+            if (c.row > first && c.row <= last && c.row + c.heightRows - 1 > last &&
+                c.heightRows <= rowsPerPage)
+                last = std::min(last, c.row - 1);
+        if (pages++ > 0)
+            nextPage();
+        p.save();
+        p.scale(scale, scale);
+        p.translate(0, -(first - 1) * kSheetRowPixels);
+        p.setFont(font);
+        for (int r = first; r <= last; ++r)
+            for (int c = 1; c <= lastCol; ++c)
+                cells.paintCell(p, QRectF(leftOf(c), (r - 1) * kSheetRowPixels, widthOf(c), kSheetRowPixels),
+                                r, c);
+        p.setClipRect(
+            QRectF(0, (first - 1) * kSheetRowPixels, totalWidth, (last - first + 1) * kSheetRowPixels));
+        for (const Chart& c : sheet.charts()) {
+            if (c.row > last || c.row + c.heightRows - 1 < first)
+                continue;
+            QRectF area(leftOf(c.col), (c.row - 1) * kSheetRowPixels,
+                        leftOf(c.col + c.widthColumns) - leftOf(c.col), c.heightRows * kSheetRowPixels);
+            paintChart(p, area, chartPicture(book, c));
+        }
+        p.restore();
+        first = last + 1;
+    }
+    return pages;
+}
+
+bool printSheetOn(QPrinter& printer, const Sheet& sheet, const QFont& screenFont) {
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    int pages = paintSheetPages(p, sheet, screenFont, page, printer.resolution(), [&] { printer.newPage(); });
+    return p.end() && pages > 0;
 }
 
 } // namespace vq::excel

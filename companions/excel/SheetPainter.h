@@ -10,9 +10,12 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QPainter;
+class QPrinter;
 class QRectF;
+class QSizeF;
 
 namespace vq::excel {
 
@@ -28,6 +31,9 @@ public:
     static constexpr double kPadding = 3;
 
     SheetPainter(const Sheet& sheet, Columns columns, const QFont& font);
+
+    // Grid lines are drawn on the screen, not on paper (as spreadsheets print by default).
+    void setGridLines(bool shown) { m_grid = shown; }
 
     // Paints the cell (row, col) into rect; tint (when valid) is laid over its background.
     void paintCell(QPainter& p, const QRectF& rect, int row, int col, const QColor& tint = {}) const;
@@ -54,9 +60,27 @@ private:
     Columns m_columns;
     QFont m_font;
     QFontMetricsF m_metrics;
+    bool m_grid = true;
 };
 
 // The text a cell shows: line breaks as blanks (cells do not wrap).
 QString shownCellText(const std::string& text);
+
+// Rows are this many pixels high on the screen and on paper.
+constexpr int kSheetRowPixels = 20;
+
+// Pixels of a column width at a font (its digit "0" and 5 pixels of padding), and back.
+int columnPixels(double width, const QFont& font);
+double columnWidthOfPixels(int pixels, const QFont& font);
+
+// Paints a sheet's used cells and its charts as pages of pageSize device pixels at
+// dotsPerInch, 96 sheet pixels to the inch (smaller when the sheet is wider than a page),
+// starting a page below a chart that a page's end would cut; nextPage is called between
+// pages. Returns the number of pages (0 for a sheet with nothing on it).
+int paintSheetPages(QPainter& p, const Sheet& sheet, const QFont& screenFont, const QSizeF& pageSize,
+                    double dotsPerInch, const std::function<void()>& nextPage);
+
+// Prints a sheet as a user's print does, on the printer's pages; false when nothing was printed.
+bool printSheetOn(QPrinter& printer, const Sheet& sheet, const QFont& screenFont);
 
 } // namespace vq::excel

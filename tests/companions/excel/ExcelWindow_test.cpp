@@ -3,7 +3,12 @@
 // the grid and saved with the Save button reaches the file; a sheet with its
 // charts is rendered to a PNG in the build tree; closing only hides.
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -12,8 +17,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "bridges/ExcelWrapper.h"
+#include "companions/excel/SheetPainter.h"
 #include "companions/excel/Workbook.h"
 #include "tests/companions/excel/QtApplication.h"
 #include "tests/companions/excel/TempFolder.h"
@@ -22,8 +30,7 @@ namespace {
 
 using vqtest::qtApplication;
 
-QWidget* excelWindow()
-{
+QWidget* excelWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "excelWindow" && w->isVisible())
             return w;
@@ -32,8 +39,7 @@ QWidget* excelWindow()
 
 class Window : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qtApplication();
         path = folder.file("[VQLT]VQLT2_Result.xls");
         std::filesystem::copy_file(std::string(VQ_BIN_DIR) + "/VQLT2_Result.xls", path);
@@ -49,8 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(Window, ACellTypedIntoTheGridAndSavedReachesTheFile)
-{
+TEST_F(Window, ACellTypedIntoTheGridAndSavedReachesTheFile) {
     EXPECT_EQ(excelWindow(), nullptr);
     ASSERT_TRUE(excel.SetVisible(TRUE));
     ASSERT_TRUE(excel.ActivateSheet("VQLT_INPUT"));
@@ -81,44 +86,249 @@ TEST_F(Window, ACellTypedIntoTheGridAndSavedReachesTheFile)
     EXPECT_EQ(excelWindow(), window);
 }
 
-TEST_F(Window, ASheetWithItsChartsIsRenderedToAPicture)
-{
+namespace {
+
+const char* const kBands[] = {"  100", "  125", "  160", "  200", "  250", "  315", "  400",
+                              "  500", "  630", "  800", " 1000", " 1250", " 1600", " 2000",
+                              " 2500", " 3150", " 4000", " 5000", " 6300", " 8000", "10000"};
+
+std::string screenshot(const std::string& name) {
+    std::filesystem::create_directories(VQ_SCREENSHOT_DIR);
+    return std::string(VQ_SCREENSHOT_DIR) + "/" + name;
+}
+
+// The window grabbed into the screenshot folder.
+void saveScreenshot(QWidget* window, const std::string& name) {
+    QApplication::processEvents();
+    std::string picture = screenshot(name);
+    ASSERT_TRUE(window->grab().save(QString::fromStdString(picture)));
+    EXPECT_GT(std::filesystem::file_size(picture), 10000u);
+}
+
+// A measured table as another program puts it on the clipboard: names, targets, an
+// unused row and one row per band, two cases.
+std::string measuredTable() {
+    std::string text = "P1 1W [dash]\tP2 1W [floor]\ncabin\ttrunk\n\t\n";
+    for (int b = 0; b < 21; ++b)
+        text +=
+            std::to_string(30 - b) + "." + std::to_string(b % 10) + "\t" + std::to_string(b - 4) + ".25\r\n";
+    return text;
+}
+
+// The results the initial model and one correction step leave in "VQLT_DATA", with
+// the accuracy evaluation of model 1, as the workflow writes them.
+void writeResults(CExcelWrapper& excel) {
     excel.AddSheet("VQLT_DATA", 1);
     excel.SetCellText(1, 1, "21");
-    const char* bands[] = {"  100", "  125", "  160", "  200", "  250", "  315", "  400", "  500", "  630", "  800", " 1000",
-                           " 1250", " 1600", " 2000", " 2500", " 3150", " 4000", " 5000", " 6300", " 8000", "10000"};
     for (int k = 0; k < 2; ++k) {
         int r = 5 + k * 24;
         excel.SetCellText(r, 10, k == 0 ? "P1 -> cabin" : "P2 -> trunk");
         excel.SetCellText(r, 12, "Exp");
         excel.SetCellText(r, 13, "VQN0");
+        excel.SetCellText(r, 14, "VQN1");
         for (int b = 0; b < 21; ++b) {
-            excel.SetCellText(r + 1 + b, 11, bands[b]);
-            excel.SetCellText(r + 1 + b, 12, std::to_string(10.0 - b * 0.7 + k).c_str());
-            excel.SetCellText(r + 1 + b, 13, std::to_string(9.0 - b * 0.6 + (b % 3)).c_str());
+            double measured = 30.0 - b * 1.1 + 3 * k + (b % 4) * 0.8;
+            excel.SetCellText(r + 1 + b, 11, kBands[b]);
+            excel.SetCellText(r + 1 + b, 12, std::to_string(measured).c_str());
+            excel.SetCellText(r + 1 + b, 13, std::to_string(measured - 6 + (b % 3) * 2.5).c_str());
+            excel.SetCellText(r + 1 + b, 14, std::to_string(measured - 1.5 + (b % 3) * 0.9).c_str());
         }
     }
-    excel.AddSheet("VQLT_GRAPH", 1);
-    excel.SetCellText(5, 2, "Step0");
-    ASSERT_TRUE(excel.TryOpenWorkbook((std::string(VQ_BIN_DIR) + "/VQLT2.xla").c_str()));
-    ASSERT_TRUE(excel.RunMacro("VQLT2.xla", "SplPlot", 0));
-    ASSERT_TRUE(excel.ActivateSheet("VQLT_GRAPH"));
-    ASSERT_TRUE(excel.SetVisible(TRUE));
-
-    QWidget* window = excelWindow();
-    ASSERT_NE(window, nullptr);
-    window->resize(1400, 600);
-    QApplication::processEvents();
-    auto* table = window->findChild<QTableView*>("sheetTable");
-    QList<QWidget*> charts = table->viewport()->findChildren<QWidget*>("chart");
-    EXPECT_EQ(charts.size(), 2);
-    std::string picture = std::string(VQ_BUILD_DIR) + "/excel_window.png";
-    ASSERT_TRUE(window->grab().save(QString::fromStdString(picture)));
-    EXPECT_GT(std::filesystem::file_size(picture), 10000u);
+    excel.SetCellText(2, 2, "VQ精度");
+    excel.SetCellText(2, 6, "VQ精度改善指標");
+    excel.SetCellText(5, 3, "VQN0");
+    excel.SetCellText(5, 4, "VQN1");
+    excel.SetCellText(5, 7, "VQN1/VQN0");
+    const char* accuracy[][3] = {{"0.231", "0.0874", "0.378355"}, {"0.162", "0.0931", "0.574691"}};
+    for (int k = 0; k < 2; ++k) {
+        const char* label = k == 0 ? "P1 -> cabin" : "P2 -> trunk";
+        excel.SetCellText(6 + k, 2, label);
+        excel.SetCellText(6 + k, 6, label);
+        excel.SetCellText(6 + k, 3, accuracy[k][0]);
+        excel.SetCellText(6 + k, 4, accuracy[k][1]);
+        excel.SetCellText(6 + k, 7, accuracy[k][2]);
+    }
 }
 
-TEST(FillScript, TheEngineersEntriesAreTypedWhenTheirSheetIsShown)
-{
+} // namespace
+
+TEST_F(Window, AMeasuredTablePastedFromTheClipboardFillsTheInputSheetCellByCell) {
+    ASSERT_TRUE(excel.SetVisible(TRUE));
+    ASSERT_TRUE(excel.ActivateSheet("VQLT_INPUT"));
+    QWidget* window = excelWindow();
+    ASSERT_NE(window, nullptr);
+    auto* table = window->findChild<QTableView*>("sheetTable");
+    QGuiApplication::clipboard()->setText(QString::fromStdString(measuredTable()));
+    table->setCurrentIndex(table->model()->index(19, 2)); // C20, the first input-power name
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_EQ(excel.GetCellText(20, 3), "P1 1W [dash]");
+    EXPECT_EQ(excel.GetCellText(20, 4), "P2 1W [floor]");
+    EXPECT_EQ(excel.GetCellText(21, 3), "cabin");
+    EXPECT_EQ(excel.GetCellText(21, 4), "trunk");
+    EXPECT_EQ(excel.GetCellText(22, 3), "");
+    for (int b = 0; b < 21; ++b) {
+        std::string measured = std::to_string(30 - b) + "." + std::to_string(b % 10);
+        EXPECT_EQ(excel.GetCellText(23 + b, 3), measured.c_str()) << b;
+        EXPECT_EQ(excel.GetCellText(23 + b, 4), (std::to_string(b - 4) + ".25").c_str()) << b;
+    }
+    EXPECT_EQ(excel.GetCellText(44, 3), ""); // nothing past the table's end
+    EXPECT_EQ(excel.GetCellText(23, 5), "");
+    // The pasted block is selected, its first cell active.
+    EXPECT_EQ(table->selectionModel()->selectedIndexes().size(), 2 * 24);
+    EXPECT_EQ(window->findChild<QLineEdit*>("cellName")->text(), "C20");
+    EXPECT_EQ(window->findChild<QLineEdit*>("cellText")->text(), "P1 1W [dash]");
+
+    // The threshold and range typed in, the sheet as the engineer then sees it (with the band
+    // labels that the input-sheet step writes).
+    for (auto [col, text] : {std::pair{2, "3"}, {3, "  100"}, {4, " 5000"}})
+        excel.SetCellText(10, col, text);
+    for (int b = 0; b < 21; ++b)
+        excel.SetCellText(23 + b, 2, kBands[b]);
+    table->setCurrentIndex(table->model()->index(3, 1));
+    window->resize(1300, 900);
+    saveScreenshot(window, "VQLT_INPUT.png");
+}
+
+TEST_F(Window, ABlockSelectedWithShiftIsCopiedAsTextAndDeleteEmptiesItsCells) {
+    ASSERT_TRUE(excel.SetVisible(TRUE));
+    ASSERT_TRUE(excel.ActivateSheet("VQLT_INPUT"));
+    QWidget* window = excelWindow();
+    auto* table = window->findChild<QTableView*>("sheetTable");
+    excel.SetCellText(10, 2, "3");
+    excel.SetCellText(10, 3, "  100");
+    table->setCurrentIndex(table->model()->index(8, 1)); // B9
+    QTest::keyClick(table, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "閾値 [dB]\t評価開始 [Hz]\n3\t  100\n");
+    EXPECT_EQ(window->findChild<QLineEdit*>("cellName")->text(),
+              "C10"); // the active cell moved with the arrows
+
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(excel.GetCellText(9, 2), "");
+    EXPECT_EQ(excel.GetCellText(10, 3), "");
+    EXPECT_EQ(excel.GetCellText(9, 4), "評価終了 [Hz]"); // outside the block
+    ASSERT_TRUE(excel.SaveWorkbook(nullptr, 43));
+    EXPECT_EQ(vq::excel::Workbook::open(path)->findSheet("VQLT_INPUT")->colorIndex(10, 2),
+              19); // the fill stays
+}
+
+TEST_F(Window, TypingInProgressSurvivesTheApplicationsWritesAndSheetChanges) {
+    ASSERT_TRUE(excel.SetVisible(TRUE));
+    ASSERT_TRUE(excel.ActivateSheet("VQLT_INPUT"));
+    QWidget* window = excelWindow();
+    auto* table = window->findChild<QTableView*>("sheetTable");
+    QModelIndex b10 = table->model()->index(9, 1);
+    table->setCurrentIndex(b10);
+    table->edit(b10);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "2.");
+
+    // The application writes the cell being typed in and its neighbour while the window follows.
+    excel.SetCellText(10, 2, "9");
+    excel.SetCellText(10, 3, "  100");
+    QTest::qWait(600);
+    EXPECT_EQ(editor->text(), "2.");
+    EXPECT_EQ(table->model()->index(9, 2).data().toString(), "  100");
+    QTest::keyClicks(editor, "5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(excel.GetCellText(10, 2), "2.5");
+
+    // Another sheet brought up by the application: what was typed goes into its own cell first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
+    table->edit(b10);
+    editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "4");
+    ASSERT_TRUE(excel.ActivateSheet("Leak_INPUT"));
+    ASSERT_TRUE(excel.ActivateSheet("VQLT_INPUT"));
+    EXPECT_EQ(excel.GetCellText(10, 2), "4");
+}
+
+TEST_F(Window, TheTemplatesColumnsAreAsWideAsItsCaptionsAndADraggedWidthIsSaved) {
+    ASSERT_TRUE(excel.SetVisible(TRUE));
+    ASSERT_TRUE(excel.ActivateSheet("Leak_INPUT"));
+    QWidget* window = excelWindow();
+    auto* table = window->findChild<QTableView*>("sheetTable");
+    QHeaderView* header = table->horizontalHeader();
+    EXPECT_GT(header->sectionSize(1), 2 * header->sectionSize(0)); // B holds the captions
+    QFontMetrics metrics(table->font());
+    for (int row : {12, 17, 20, 45}) // 下限係数 ..., 板金ワークシート名, ｷｬﾋﾞﾃｨ (Source), 実験ΔSPL [dB]
+        EXPECT_LE(metrics.horizontalAdvance(
+                      QString::fromUtf8(static_cast<const char*>(excel.GetCellText(row, 2)))) +
+                      6,
+                  header->sectionSize(1))
+            << row;
+    EXPECT_LE(
+        metrics.horizontalAdvance(QString::fromUtf8(static_cast<const char*>(excel.GetCellText(12, 4)))) + 6,
+        header->sectionSize(3));
+
+    table->setCurrentIndex(table->model()->index(16, 1));
+    window->resize(1300, 900);
+    saveScreenshot(window, "Leak_INPUT.png");
+
+    header->resizeSection(5, 150); // F dragged wider
+    QApplication::processEvents();
+    ASSERT_TRUE(excel.SaveWorkbook(nullptr, 43));
+    double width = vq::excel::Workbook::open(path)->findSheet("Leak_INPUT")->columnWidth(6);
+    EXPECT_EQ(vq::excel::columnPixels(width, table->font()), 150);
+}
+
+TEST_F(Window, TheMacrosChartsAreShownOverTheirSheetsAndPrintedToPdf) {
+    writeResults(excel);
+    excel.AddSheet("VQLT_GRAPH", 1);
+    excel.SetCellText(5, 2, "Step0");
+    excel.SetCellText(25, 2, "Step1");
+    excel.AddSheet("VQLT_OUTPUT", 1);
+    ASSERT_TRUE(excel.TryOpenWorkbook((std::string(VQ_BIN_DIR) + "/VQLT2.xla").c_str()));
+    ASSERT_TRUE(excel.RunMacro("VQLT2.xla", "SplPlot", 0));
+    ASSERT_TRUE(excel.RunMacro("VQLT2.xla", "SplPlot", 1));
+    ASSERT_TRUE(excel.RunMacro("VQLT2.xla", "VqPlot", 1));
+    ASSERT_TRUE(excel.SetVisible(TRUE));
+
+    ASSERT_TRUE(excel.ActivateSheet("VQLT_GRAPH"));
+    QWidget* window = excelWindow();
+    ASSERT_NE(window, nullptr);
+    window->resize(1300, 1020);
+    QApplication::processEvents();
+    auto* table = window->findChild<QTableView*>("sheetTable");
+    EXPECT_EQ(table->viewport()->findChildren<QWidget*>("chart").size(), 4);
+    saveScreenshot(window, "VQLT_GRAPH.png");
+
+    // Printed as the Print button prints, to a PDF file, and the first page as a picture.
+    ASSERT_TRUE(excel.SaveWorkbook(nullptr, 43));
+    auto book = vq::excel::Workbook::open(path);
+    const vq::excel::Sheet& graph = *book->findSheet("VQLT_GRAPH");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    std::string pdf = screenshot("VQLT_GRAPH.pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    ASSERT_TRUE(vq::excel::printSheetOn(printer, graph, table->font()));
+    std::ifstream in(pdf, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_GT(bytes.size(), 20000u);
+
+    QImage page(1123, 794, QImage::Format_RGB32); // A4 landscape at 96 dots per inch
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    int pages = vq::excel::paintSheetPages(painter, graph, table->font(), QSizeF(1123, 794), 96, [] {});
+    painter.end();
+    EXPECT_GE(pages, 1);
+    ASSERT_TRUE(page.save(QString::fromStdString(screenshot("VQLT_GRAPH_printed.png"))));
+
+    ASSERT_TRUE(excel.ActivateSheet("VQLT_OUTPUT"));
+    QApplication::processEvents();
+    EXPECT_EQ(table->viewport()->findChildren<QWidget*>("chart").size(), 2);
+    saveScreenshot(window, "VQLT_OUTPUT.png");
+}
+
+TEST(FillScript, TheEngineersEntriesAreTypedWhenTheirSheetIsShown) {
     qtApplication();
     vqtest::TempFolder folder;
     std::string path = folder.file("book.xls");
