@@ -37,6 +37,15 @@ QWidget* excelWindow() {
     return nullptr;
 }
 
+// Opens the editor of a cell (1-based) as a double click does.
+QLineEdit* openEditor(QTableView* table, int row, int col) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before go
+    QModelIndex index = table->model()->index(row - 1, col - 1);
+    table->setCurrentIndex(index);
+    table->edit(index);
+    return table->viewport()->findChild<QLineEdit*>();
+}
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,10 +75,7 @@ TEST_F(Window, ACellTypedIntoTheGridAndSavedReachesTheFile) {
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "VQLT_INPUT");
 
     auto* table = window->findChild<QTableView*>("sheetTable");
-    QModelIndex b10 = table->model()->index(9, 1);
-    table->setCurrentIndex(b10);
-    table->edit(b10);
-    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    QLineEdit* editor = openEditor(table, 10, 2);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "3.5");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -219,10 +225,7 @@ TEST_F(Window, TypingInProgressSurvivesTheApplicationsWritesAndSheetChanges) {
     ASSERT_TRUE(excel.ActivateSheet("VQLT_INPUT"));
     QWidget* window = excelWindow();
     auto* table = window->findChild<QTableView*>("sheetTable");
-    QModelIndex b10 = table->model()->index(9, 1);
-    table->setCurrentIndex(b10);
-    table->edit(b10);
-    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    QLineEdit* editor = openEditor(table, 10, 2);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "2.");
 
@@ -238,9 +241,7 @@ TEST_F(Window, TypingInProgressSurvivesTheApplicationsWritesAndSheetChanges) {
     EXPECT_EQ(excel.GetCellText(10, 2), "2.5");
 
     // Another sheet brought up by the application: what was typed goes into its own cell first.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
-    table->edit(b10);
-    editor = table->viewport()->findChild<QLineEdit*>();
+    editor = openEditor(table, 10, 2);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "4");
