@@ -16,12 +16,12 @@ PrePostViewFactory& viewFactory() {
 
 constexpr const char* kToolName = "VQNRB II";
 
+} // namespace
+
 std::string fileNameOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-} // namespace
 
 void setPrePostViewFactory(PrePostViewFactory factory) {
     viewFactory() = std::move(factory);

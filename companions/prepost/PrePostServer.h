@@ -29,6 +29,9 @@ using PrePostViewFactory = std::function<std::unique_ptr<PrePostView>(PrePostSer
 // Installed by the window layer when it is loaded; without one the instance has no window.
 void setPrePostViewFactory(PrePostViewFactory factory);
 
+// The file name of a path, as the caption and the window name a project.
+std::string fileNameOf(const std::string& path);
+
 // The version text the tool reports: "2.1.8 build(1440)", or the text of
 // VQ_PREPOST_VERSION when that is set (to try the application's version check).
 std::string prePostVersion();

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "companions/vqnrb/TextRecords.h"
 #include "platform/win32/Process.h"
 
 namespace vq::prepost {
@@ -22,6 +23,22 @@ namespace {
 
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Columns as wide as their header and their widest text, with room on either side.
+void fitColumns(QTableWidget* table) {
+    constexpr int kPadding = 16;
+    QHeaderView* header = table->horizontalHeader();
+    for (int c = 0; c < table->columnCount(); ++c) {
+        int content = static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c);
+        int width = std::max(header->sectionSizeHint(c), content) + kPadding;
+        if (header->sectionSize(c) != width)
+            header->resizeSection(c, width);
+    }
 }
 
 QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& headers) {
@@ -35,7 +52,7 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& he
                            QAbstractItemView::AnyKeyPressed);
     table->verticalHeader()->setDefaultSectionSize(20);
     table->horizontalHeader()->setDefaultSectionSize(84);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setStretchLastSection(false);
     return table;
 }
 
@@ -53,6 +70,11 @@ void setCell(QTableWidget* table, int row, int column, const std::string& text, 
         item->setFlags(flags);
     if (item->text() != qt(text))
         item->setText(qt(text));
+    // Numbers align right, texts left, as in a spreadsheet.
+    Qt::Alignment alignment =
+        (vq::text::parseNumber(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    if (item->textAlignment() != alignment)
+        item->setTextAlignment(alignment);
 }
 
 void setCheckCell(QTableWidget* table, int row, int column, bool checked) {
@@ -93,31 +115,33 @@ PrePostWindow::PrePostWindow(PrePostServer& server) : m_server(server) {
 
     m_file = new QLabel(this);
     m_file->setObjectName("file");
-    m_save = new QPushButton(QString::fromUtf8("保存 (Save)"), this);
+    m_save = new QPushButton(QString::fromUtf8("保存"), this);
     m_save->setObjectName("saveButton");
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_file, 1);
     bar->addWidget(m_save);
 
-    m_worksheets =
-        makeTable(this, "worksheets", {QString::fromUtf8("品番"), QString::fromUtf8("品名"), "Gap"});
-    m_layers = makeTable(this, "layers",
-                         {QString::fromUtf8("品番"), QString::fromUtf8("材料番号"),
-                          QString::fromUtf8("材料名"), "Edit side", QString::fromUtf8("板厚 [mm]")});
-    m_subsystems = makeTable(this, "subsystems", {"Subsystem", "Surface cavity", "Cavities", "Gap"});
+    // Headers in the application's language, each with the unit of its values (FORMAT.md).
+    m_worksheets = makeTable(this, "worksheets", {u8("品番"), u8("品名"), u8("ギャップ [mm]")});
+    m_layers =
+        makeTable(this, "layers", {u8("品番"), u8("材料番号"), u8("材料名"), u8("施工面"), u8("板厚 [mm]")});
+    m_subsystems =
+        makeTable(this, "subsystems",
+                  {u8("サブシステム"), u8("表面キャビティ"), u8("キャビティ"), u8("ギャップ [mm]")});
     m_leaks = makeTable(this, "leaks",
-                        {"Leak", "Shell", "Depth [m]", "Width [m]", "Length [m]", "Area [m2]", "Resistance",
-                         "Type", "Width per band"});
-    m_leakRows = makeTable(this, "leakRows", {"Freq [Hz]", "TL [dB]", "IL1 [dB]", "IL2 [dB]", "Width [m]"});
+                        {u8("漏れ名"), u8("貫通サブシステム"), u8("奥行 [m]"), u8("幅 [m]"), u8("長さ [m]"),
+                         u8("面積 [m²]"), u8("流れ抵抗 [Pa·s/m]"), u8("種類"), u8("帯域別の幅")});
+    m_leakRows = makeTable(this, "leakRows",
+                           {u8("周波数 [Hz]"), u8("TL [dB]"), u8("IL1 [dB]"), u8("IL2 [dB]"), u8("幅 [m]")});
 
     auto* leakSplit = new QSplitter(Qt::Vertical, this);
     leakSplit->addWidget(m_leaks);
     leakSplit->addWidget(m_leakRows);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("details");
-    m_tabs->addTab(m_layers, QString::fromUtf8("積層構造 (Layers)"));
-    m_tabs->addTab(m_subsystems, QString::fromUtf8("サブシステム (Subsystems)"));
-    m_tabs->addTab(leakSplit, QString::fromUtf8("リーク (Leaks)"));
+    m_tabs->addTab(m_layers, u8("積層構造"));
+    m_tabs->addTab(m_subsystems, u8("サブシステム"));
+    m_tabs->addTab(leakSplit, u8("漏れ"));
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(m_worksheets);
@@ -192,6 +216,7 @@ void PrePostWindow::refresh() {
     const std::shared_ptr<PrePostDocument>& doc = m_server.document();
     if (doc)
         doc->reloadIfChangedOnDisk();
+    showTitle();
     if (doc == m_shownDocument && (!doc || doc->revision() == m_shownRevision))
         return;
     if (doc != m_shownDocument) {
@@ -200,11 +225,21 @@ void PrePostWindow::refresh() {
     }
     m_shownDocument = doc;
     m_shownRevision = doc ? doc->revision() : ~0ull;
-    setWindowTitle(qt(windowCaption(m_server.mainWindow())));
-    m_file->setText(doc ? qt(doc->path()) + (doc->isModified() ? " *" : "")
-                        : QString::fromUtf8("(no project)"));
     m_save->setEnabled(doc != nullptr);
     fillWorksheets();
+}
+
+void PrePostWindow::showTitle() {
+    // The project's file name, marked while it has unsaved changes; its folder in the tool tip.
+    const std::shared_ptr<PrePostDocument>& doc = m_server.document();
+    QString title = qt(windowCaption(m_server.mainWindow()));
+    QString file =
+        doc ? qt(fileNameOf(doc->path())) + (doc->isModified() ? " *" : "") : u8("(プロジェクトなし)");
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    if (m_file->text() != file)
+        m_file->setText(file);
+    m_file->setToolTip(doc ? qt(doc->path()) : QString());
 }
 
 void PrePostWindow::fillWorksheets() {
@@ -218,7 +253,7 @@ void PrePostWindow::fillWorksheets() {
         setCell(m_worksheets, i, 1, ws.partName, false);
         setCell(m_worksheets, i, 2, ws.gap, true);
     }
-    m_worksheets->resizeColumnToContents(1);
+    fitColumns(m_worksheets);
     m_filling = false;
     fillSheetDetails();
 }
@@ -269,6 +304,8 @@ void PrePostWindow::fillSheetDetails() {
             setCell(m_leaks, i, column++, *text, true);
         setCheckCell(m_leaks, i, column, l.widthPerFrequency);
     }
+    for (QTableWidget* table : {m_layers, m_subsystems, m_leaks})
+        fitColumns(table);
     m_filling = false;
     fillLeakRows();
 }
@@ -301,6 +338,7 @@ void PrePostWindow::fillLeakRows() {
             setCell(m_leakRows, i, column++, *text, i < given);
         setCell(m_leakRows, i, column, r.width, true);
     }
+    fitColumns(m_leakRows);
     m_filling = false;
 }
 

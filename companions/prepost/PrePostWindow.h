@@ -4,7 +4,8 @@
 // its layers (part number, material, edit side, thickness), its subsystems
 // with their cavities and gap, and its leaks with their sizes; for the leak
 // chosen its rows per band with the width of each. The engineer corrects the
-// texts in place and saves with Save. Closing it only hides it; the project
+// texts in place and saves with Save. Headers are Japanese, with the unit
+// of each value; the title names the project's file. Closing it only hides it; the project
 // and the instance stay for the application. It follows the project as the
 // application changes it and reads it again when its file changed on disk.
 #include <QWidget>
@@ -35,6 +36,7 @@ protected:
 private:
     // Fills every table from the project when it changed since it was last shown.
     void refresh();
+    void showTitle();
     void fillWorksheets();
     void fillSheetDetails();
     void fillLeakRows();

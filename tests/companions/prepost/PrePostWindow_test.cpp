@@ -2,9 +2,12 @@
 // own members: the worksheets with their layers, subsystems and leaks; a
 // width typed into a leak's band row and saved with the Save button reaches
 // the file, and the solver's import of that file uses it; a change the
-// application makes shows; closing only hides. The window with the project
-// is rendered to a PNG in the build tree.
+// application makes shows; closing only hides. The window names the
+// project's file, shows every header whole with its unit, and is rendered
+// to build/screenshots/prepost_window.png.
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -160,14 +163,37 @@ TEST_F(Window, TheWindowFollowsTheApplicationsChangesAndClosingOnlyHides) {
     EXPECT_EQ(shownWindow(), window);
 }
 
-TEST_F(Window, TheWindowWithTheProjectIsRenderedToAPicture) {
+TEST_F(Window, TheWindowNamesTheProjectsFileAndShowsEveryHeaderWhole) {
     QWidget* window = shownWindow();
     ASSERT_NE(window, nullptr);
     window->findChild<QTableWidget*>("worksheets")->setCurrentCell(0, 0);
     window->findChild<QTabWidget*>("details")->setCurrentIndex(2);
     window->resize(1200, 600);
     QApplication::processEvents();
-    std::string picture = std::string(VQ_BUILD_DIR) + "/prepost_window.png";
+    EXPECT_EQ(window->windowTitle(), "VQNRB II - base.vqnrb");
+    EXPECT_EQ(window->findChild<QLabel*>("file")->text(), "base.vqnrb");
+
+    // Every column is at least as wide as its header and its texts; values with a unit name it.
+    for (const char* name : {"worksheets", "layers", "subsystems", "leaks", "leakRows"}) {
+        auto* table = window->findChild<QTableWidget*>(name);
+        ASSERT_NE(table, nullptr) << name;
+        QFontMetrics header(table->horizontalHeader()->font());
+        for (int c = 0; c < table->columnCount(); ++c) {
+            QString caption = table->horizontalHeaderItem(c)->text();
+            EXPECT_GE(table->columnWidth(c), header.horizontalAdvance(caption)) << name << " " << c;
+            for (int r = 0; r < table->rowCount(); ++r)
+                if (table->item(r, c))
+                    EXPECT_GE(table->columnWidth(c),
+                              table->fontMetrics().horizontalAdvance(table->item(r, c)->text()))
+                        << name << " " << r << " " << c;
+        }
+    }
+    auto* leaks = window->findChild<QTableWidget*>("leaks");
+    for (int c : {2, 3, 4, 5, 6})
+        EXPECT_TRUE(leaks->horizontalHeaderItem(c)->text().contains(" [")) << c;
+
+    std::filesystem::create_directories(VQ_SCREENSHOT_DIR);
+    std::string picture = std::string(VQ_SCREENSHOT_DIR) + "/prepost_window.png";
     ASSERT_TRUE(window->grab().save(QString::fromStdString(picture)));
     EXPECT_GT(std::filesystem::file_size(picture), 10000u);
 }
