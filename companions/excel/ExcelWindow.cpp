@@ -287,9 +287,9 @@ ExcelWindow::ExcelWindow(ExcelServer& server) : m_server(server) {
 
     m_books = new QComboBox(this);
     m_books->setObjectName("books");
-    m_save = new QPushButton(QString::fromUtf8("保存 (Save)"), this);
+    m_save = new QPushButton(QString::fromUtf8("保存"), this);
     m_save->setObjectName("saveButton");
-    m_print = new QPushButton(QString::fromUtf8("印刷 (Print)..."), this);
+    m_print = new QPushButton(QString::fromUtf8("印刷..."), this);
     m_print->setObjectName("printButton");
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_books, 1);
@@ -582,7 +582,7 @@ void ExcelWindow::printWithDialog() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!printSheet(printer))
-        m_status->setText(QString::fromUtf8("印刷できませんでした (The sheet could not be printed)."));
+        m_status->setText(QString::fromUtf8("印刷できませんでした。"));
 }
 
 bool ExcelWindow::printSheet(QPrinter& printer) {
