@@ -181,11 +181,12 @@ TEST_F(Window, TheWindowNamesTheProjectsFileAndShowsEveryHeaderWhole) {
         for (int c = 0; c < table->columnCount(); ++c) {
             QString caption = table->horizontalHeaderItem(c)->text();
             EXPECT_GE(table->columnWidth(c), header.horizontalAdvance(caption)) << name << " " << c;
-            for (int r = 0; r < table->rowCount(); ++r)
-                if (table->item(r, c))
-                    EXPECT_GE(table->columnWidth(c),
-                              table->fontMetrics().horizontalAdvance(table->item(r, c)->text()))
+            for (int r = 0; r < table->rowCount(); ++r) {
+                if (QTableWidgetItem* item = table->item(r, c)) {
+                    EXPECT_GE(table->columnWidth(c), table->fontMetrics().horizontalAdvance(item->text()))
                         << name << " " << r << " " << c;
+                }
+            }
         }
     }
     auto* leaks = window->findChild<QTableWidget*>("leaks");
