@@ -43,8 +43,11 @@ std::optional<std::pair<int, int>> parseColumnRange(const std::string& text)
 {
     size_t colon = text.find(':');
     auto column = [](const std::string& letters) -> std::optional<int> {
-        auto cell = parseCellName(letters + "1");
-        return cell && letters.find('$') == std::string::npos ? std::optional<int>(cell->col1) : std::nullopt;
+        bool onlyLetters = !letters.empty() && std::all_of(letters.begin(), letters.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        auto cell = onlyLetters ? parseCellName(letters + "1") : std::nullopt;
+        return cell ? std::optional<int>(cell->col1) : std::nullopt;
     };
     auto first = column(text.substr(0, colon));
     auto last = colon == std::string::npos ? first : column(text.substr(colon + 1));

@@ -257,16 +257,21 @@ TEST_F(Window, TheTemplatesColumnsAreAsWideAsItsCaptionsAndADraggedWidthIsSaved)
     auto* table = window->findChild<QTableView*>("sheetTable");
     QHeaderView* header = table->horizontalHeader();
     EXPECT_GT(header->sectionSize(1), 2 * header->sectionSize(0)); // B holds the captions
+
+    // No text of the input sheets is cut: each fits its column or runs on over an empty neighbour.
+    auto book = vq::excel::Workbook::open(path);
     QFontMetrics metrics(table->font());
-    for (int row : {12, 17, 20, 45}) // 下限係数 ..., 板金ワークシート名, ｷｬﾋﾞﾃｨ (Source), 実験ΔSPL [dB]
-        EXPECT_LE(metrics.horizontalAdvance(
-                      QString::fromUtf8(static_cast<const char*>(excel.GetCellText(row, 2)))) +
-                      6,
-                  header->sectionSize(1))
-            << row;
-    EXPECT_LE(
-        metrics.horizontalAdvance(QString::fromUtf8(static_cast<const char*>(excel.GetCellText(12, 4)))) + 6,
-        header->sectionSize(3));
+    for (const char* name : {"VQLT_INPUT", "Leak_INPUT", "Jct_INPUT"}) {
+        const vq::excel::Sheet& sheet = *book->findSheet(name);
+        sheet.forEachCell([&](int row, int col, const vq::excel::Cell& cell) {
+            if (cell.text.empty() || sheet.text(row, col + 1).empty())
+                return;
+            int needed = metrics.horizontalAdvance(QString::fromStdString(cell.text)) +
+                         2 * static_cast<int>(vq::excel::SheetPainter::kPadding);
+            EXPECT_LE(needed, vq::excel::columnPixels(sheet.columnWidth(col), table->font()))
+                << name << " " << vq::excel::cellName(row, col) << " " << cell.text;
+        });
+    }
 
     table->setCurrentIndex(table->model()->index(16, 1));
     window->resize(1300, 900);
