@@ -63,6 +63,9 @@ AxisTicks valueAxisTicks(double low, double high, bool includeZero) {
     }
     if (low > high)
         std::swap(low, high);
+    // Far enough from the largest double that spans and steps stay finite.
+    low = std::clamp(low, -1e300, 1e300);
+    high = std::clamp(high, -1e300, 1e300);
     if (includeZero) {
         low = std::min(low, 0.0);
         high = std::max(high, 0.0);
@@ -81,8 +84,9 @@ AxisTicks valueAxisTicks(double low, double high, bool includeZero) {
     ticks.step = niceStep(high - low);
     double first = std::floor(low / ticks.step + 1e-9);
     double last = std::ceil(high / ticks.step - 1e-9);
-    for (double k = first; k <= last; ++k) {
-        double value = k * ticks.step;
+    auto count = static_cast<long long>(std::llround(last - first));
+    for (long long i = 0; i <= std::clamp(count, 0LL, 100LL); ++i) {
+        double value = (first + static_cast<double>(i)) * ticks.step;
         if (std::abs(value) < ticks.step * 1e-9)
             value = 0;
         ticks.values.push_back(value);

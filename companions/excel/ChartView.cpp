@@ -220,7 +220,7 @@ void paintChart(QPainter& p, const QRectF& area, const ChartPicture& chart) {
         if (chart.kind == ChartKind::Column) {
             double barWidth = slot * 0.8 / static_cast<double>(std::max<size_t>(count, 1));
             for (size_t i = 0; i < n && i < values.size(); ++i)
-                if (values[i]) {
+                if (values[i] && std::isfinite(*values[i])) {
                     double x = xOf(i) - slot * 0.4 + barWidth * static_cast<double>(s);
                     double y0 = yOf(0), y1 = yOf(*values[i]);
                     QRectF bar(x, std::min(y0, y1), barWidth, std::abs(y1 - y0));
@@ -236,7 +236,7 @@ void paintChart(QPainter& p, const QRectF& area, const ChartPicture& chart) {
         QPainterPath path;
         bool drawing = false;
         for (size_t i = 0; i < n && i < values.size(); ++i) {
-            if (!values[i]) {
+            if (!values[i] || !std::isfinite(*values[i])) {
                 drawing = false; // a gap breaks the line
                 continue;
             }
@@ -250,7 +250,7 @@ void paintChart(QPainter& p, const QRectF& area, const ChartPicture& chart) {
         p.drawPath(path);
         double r = std::clamp(slot * 0.18, 1.5, 3.5);
         for (size_t i = 0; i < n && i < values.size(); ++i)
-            if (values[i])
+            if (values[i] && std::isfinite(*values[i]))
                 drawMarker(p, QPointF(xOf(i), yOf(*values[i])), style.marker, style.color, r);
     }
     p.setClipRect(area);

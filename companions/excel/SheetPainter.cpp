@@ -68,9 +68,10 @@ std::optional<SheetPainter::TextRun> SheetPainter::runFrom(int row, int col) con
     // The text runs on over empty cells until it fits or a filled cell stops it.
     double right = left + width;
     for (int c = col + 1; c <= kMaxColumns && right < run.textRight + kPadding; ++c) {
-        if (hasText(row, c))
+        double width = m_columns.width(c);
+        if (hasText(row, c) || width <= 0) // a filled cell, or the end of the grid
             break;
-        right += m_columns.width(c);
+        right += width;
     }
     run.clipRight = right;
     return run;

@@ -54,6 +54,16 @@ TEST(ValueAxis, NoTickTextCarriesTheRunningSumsError) {
     EXPECT_EQ(tickText(-0.0, 1), "0");
 }
 
+TEST(ValueAxis, ExtremeAndNearlyEqualValuesStillGiveAFewFiniteTicks) {
+    for (auto [low, high] : {std::pair{-1e308, 1e308}, {1e17, 1e17 + 64}, {-1e-300, 1e-300}}) {
+        AxisTicks ticks = valueAxisTicks(low, high);
+        EXPECT_GE(ticks.values.size(), 2u) << low;
+        EXPECT_LE(ticks.values.size(), 12u) << low;
+        for (double v : ticks.values)
+            EXPECT_TRUE(std::isfinite(v)) << low;
+    }
+}
+
 namespace {
 
 // Label widths of the 21 third-octave bands at 7 pixels a character.
