@@ -193,8 +193,11 @@ void paintChart(QPainter& p, const QRectF& area, const ChartPicture& chart) {
                        fm.elidedText(text, Qt::ElideRight, labelRoom));
             p.restore();
         } else {
+            // Centred under its point, but kept within the chart and clear of the legend.
             double w = widths[i] + 2;
-            p.drawText(QRectF(x - w / 2, plot.bottom() + pad, w, line), Qt::AlignCenter, text);
+            double x0 = std::clamp(x - w / 2, area.left() + pad / 2,
+                                   std::max(area.left() + pad / 2, plot.right() + pad / 2 - w));
+            p.drawText(QRectF(x0, plot.bottom() + pad, w, line), Qt::AlignCenter, text);
         }
     }
 

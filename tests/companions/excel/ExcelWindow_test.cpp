@@ -305,6 +305,13 @@ TEST_F(Window, TheMacrosChartsAreShownOverTheirSheetsAndPrintedToPdf) {
     EXPECT_EQ(table->viewport()->findChildren<QWidget*>("chart").size(), 4);
     saveScreenshot(window, "VQLT_GRAPH.png");
 
+    // A chart made narrow: its band labels are thinned or turned, 100 and 10000 Hz stay.
+    QList<QWidget*> charts = table->viewport()->findChildren<QWidget*>("chart");
+    QImage narrow(300, 260, QImage::Format_RGB32);
+    charts.front()->resize(300, 260);
+    charts.front()->render(&narrow);
+    ASSERT_TRUE(narrow.save(QString::fromStdString(screenshot("VQLT_GRAPH_narrow_chart.png"))));
+
     // Printed as the Print button prints, to a PDF file, and the first page as a picture.
     ASSERT_TRUE(excel.SaveWorkbook(nullptr, 43));
     auto book = vq::excel::Workbook::open(path);
