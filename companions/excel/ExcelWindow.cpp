@@ -351,13 +351,14 @@ ExcelWindow::ExcelWindow(ExcelServer& server) : m_server(server) {
     });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { showActiveCell(); });
-    connect(m_cellText, &QLineEdit::returnPressed, this, [this] {
+    // A text edited there is entered with Return or when the engineer moves on.
+    connect(m_cellText, &QLineEdit::editingFinished, this, [this] {
         QModelIndex current = m_table->currentIndex();
-        if (current.isValid())
+        if (current.isValid() && m_cellText->isModified())
             m_model->setData(current, m_cellText->text(), Qt::EditRole);
         m_cellText->setModified(false);
-        m_table->setFocus();
     });
+    connect(m_cellText, &QLineEdit::returnPressed, this, [this] { m_table->setFocus(); });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int newSize) { columnResized(section, newSize); });
     for (QScrollBar* scroll : {m_table->horizontalScrollBar(), m_table->verticalScrollBar()})

@@ -85,6 +85,17 @@ TEST_F(Window, ACellTypedIntoTheGridAndSavedReachesTheFile) {
     EXPECT_EQ(excel.GetCellText(10, 2), "3.5");
     EXPECT_EQ(vq::excel::Workbook::open(path)->findSheet("VQLT_INPUT")->text(10, 2), "3.5");
 
+    // The active cell's text above the grid: shown there, and entered from there with Return.
+    auto* cellText = window->findChild<QLineEdit*>("cellText");
+    table->setCurrentIndex(table->model()->index(9, 2)); // C10
+    EXPECT_EQ(window->findChild<QLineEdit*>("cellName")->text(), "C10");
+    cellText->setFocus();
+    QTest::keyClicks(cellText, "  100");
+    QTest::keyClick(cellText, Qt::Key_Return);
+    EXPECT_EQ(excel.GetCellText(10, 3), "  100");
+    table->setCurrentIndex(table->model()->index(8, 2)); // C9
+    EXPECT_EQ(cellText->text(), "評価開始 [Hz]");
+
     window->close(); // hidden, not gone
     EXPECT_EQ(excelWindow(), nullptr);
     EXPECT_EQ(excel.GetFullName(), path.c_str());
