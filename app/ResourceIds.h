@@ -22,8 +22,5 @@ constexpr UINT IDS_CANCELLING = 5007;
 constexpr UINT IDS_CANCELLED = 5008;
 constexpr UINT IDS_TIME_ESTIMATE = 7004;
 
-// Strings of the workflow: the work folder of a correction pass, and the
-// refusal to save the document away from its working copies.
-constexpr UINT IDS_WORK_FOLDER_NAME = 7040;
-constexpr UINT IDS_WORK_FOLDER_FAILED = 7041;
+// Strings of the workflow: the refusal to save the document away from its working copies.
 constexpr UINT IDS_SAVE_OUTSIDE_WORK_FOLDER = 8000;
