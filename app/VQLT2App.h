@@ -57,9 +57,6 @@ public:
     int m_bDebugDump = 0;
 
 protected:
-    // Fills m_bDebugDump and the document of the command line (the first non-switch token).
-    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
-
     DECLARE_MESSAGE_MAP()
 
 private:
