@@ -493,6 +493,14 @@ TEST_F(FrameworkTest, TheCommandLineGivesTheShellCommand) {
         {{"vqlt2", "p.vqlt", "-LF"}, CCommandLineInfo::FileOpen, "p.vqlt", "p.vqlt -LF"},
         {{"vqlt2", "/p", "p.vqlt"}, CCommandLineInfo::FilePrint, "p.vqlt", "/p p.vqlt"},
         {{"vqlt2", "/Unregserver"}, CCommandLineInfo::AppUnregister, "", "/Unregserver"},
+        // An absolute path is a parameter; only letters and digits after "/" make a switch.
+        {{"vqlt2", "/home/u/p.vqlt"}, CCommandLineInfo::FileOpen, "/home/u/p.vqlt", "/home/u/p.vqlt"},
+        {{"vqlt2", "/home/u/p.vqlt", "/LF"}, CCommandLineInfo::FileOpen, "/home/u/p.vqlt", "/home/u/p.vqlt /LF"},
+        {{"vqlt2", "/home/u/LF_x/a.vqlt"}, CCommandLineInfo::FileOpen, "/home/u/LF_x/a.vqlt", "/home/u/LF_x/a.vqlt"},
+        {{"vqlt2", "/a.b"}, CCommandLineInfo::FileOpen, "/a.b", "/a.b"},
+        {{"vqlt2", "/Embedding"}, CCommandLineInfo::FileNothing, "", "/Embedding"},
+        {{"vqlt2", "/"}, CCommandLineInfo::FileOpen, "/", "/"},
+        {{"vqlt2", "-/x/y"}, CCommandLineInfo::FileNew, "", "-/x/y"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
