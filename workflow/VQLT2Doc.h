@@ -22,8 +22,6 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCSTR lpszPathName) override;
     BOOL OnSaveDocument(LPCSTR lpszPathName) override;
-    // Refuses a Save As into another folder once working copies exist there.
-    BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE) override;
 
     CVQLT2Project* m_pProject = nullptr; // owned
 

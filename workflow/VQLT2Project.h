@@ -32,6 +32,10 @@ struct tagVQNRBLeak {
     CString m_strSurfaceCavity; // the shell's surface cavity
 };
 
+// The records have no raw form: CArray's own Serialize stores each one field by field.
+void SerializeElements(CArchive& ar, tagVQNRBWorksheet* pElements, INT_PTR nCount);
+void SerializeElements(CArchive& ar, tagVQNRBLeak* pElements, INT_PTR nCount);
+
 // Stores or loads a record array: i32 count, then the records. Loading appends
 // and reads nothing more for a count below 1.
 void SerializeWorksheetRecords(CArchive& ar, CQoArray<tagVQNRBWorksheet>& records);
@@ -93,7 +97,9 @@ public:
     BOOL LoadWorksheets(LPCSTR prePostPath, CQoArray<tagVQNRBWorksheet>& records);
     BOOL LoadLeakList(LPCSTR prePostPath, CQoArray<tagVQNRBLeak>& records);
 
-    // Cavities of the shell subsystem of that name on one worksheet.
+    // Cavities of the shell subsystem of that name on one worksheet: the first
+    // cavity of a subsystem of that name that is not its surface cavity, and
+    // the surface cavity of the first subsystem of that name.
     CString GetOtherCavity(CVQNRBWorksheet& worksheet, LPCSTR shell);
     CString GetSurfaceCavity(CVQNRBWorksheet& worksheet, LPCSTR shell);
 
@@ -114,7 +120,7 @@ public:
 
 private:
     // The child of that type and class, appended when there is none.
-    template <class T> T* FindOrAddChild(int nID);
+    template <class T> T* FindOrAddChild(int nID, const CRuntimeClass* pClass);
 
     CQoStdDataList m_listParam; // owns its entries
     CString m_strSolverPath;

@@ -50,3 +50,9 @@ void DumpStringList(const CStringList& texts, LPCSTR title, char separator);
 // Moves the control in the parent's client coordinates; a negative x or y or a
 // size below 1 keeps the current value.
 BOOL MoveControlToRect(CWnd* pParent, CWnd* pControl, int x, int y, int cx, int cy);
+
+namespace vq {
+// Copies a file over the target through the kernel, whole or not at all (a
+// temporary file beside the target, renamed over it). A file onto itself is TRUE.
+BOOL copyFileWhole(LPCSTR from, LPCSTR to);
+} // namespace vq
