@@ -24,6 +24,16 @@ public:
     CMElement* GetAt(int index) const;
     // A new step model appended as the last child.
     CVQLT2AseaModel* AddModel();
+    // The step model at index, or NULL.
+    CVQLT2AseaModel* GetModel(int index) const;
+
+    // Rows 48+3s and 49+3s of "VQLT_INPUT": file names in column C, paths in column F; saved in place.
+    BOOL WriteInputSheet(int step, LPCSTR solverPath, LPCSTR prePostPath);
+    // The next step model of a correction pass: copies of a chosen step's
+    // two projects in a new work folder, opened for the engineer.
+    BOOL AddNextStep();
+    // The project this group belongs to (its parent), or NULL.
+    CVQLT2Project* GetProject() const;
 
     void Serialize(CArchive& ar) override;
 };
