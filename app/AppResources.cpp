@@ -204,6 +204,7 @@ vq::ResourceTable appResources()
             {IDS_OLD_VERSION, "古い%sのﾊﾞｰｼﾞｮﾝです：[%s]\n\nこのVQLT IIを実行するためには、以下より新しいﾊﾞｰｼﾞｮﾝが必要です。\n[%s]"},
             {IDS_WORK_FOLDER_NAME, "%sVQ精度向上_Step%d"},
             {IDS_WORK_FOLDER_FAILED, "作業用ﾃﾞｨﾚｸﾄﾘの作成に失敗しました。\n[%s]"},
+            {IDS_SAVE_OUTSIDE_WORK_FOLDER, "作業用ﾌｧｲﾙのあるﾌｫﾙﾀﾞ以外には保存できません。\n[%s]"},
         },
     };
     t.dialogs[IDD_DLG_MSG_IMPORT] = msgImportTemplate();
