@@ -323,7 +323,7 @@ BOOL CAboutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CVerRes version;
-    version.Load(vq::programPath().c_str());
+    version.Load(m_strVersionFile.IsEmpty() ? vq::programPath().c_str() : static_cast<LPCSTR>(m_strVersionFile));
     CString text;
     text.Format("%s\r\nVersion. %s", static_cast<LPCSTR>(version.GetFileDescription()),
                 static_cast<LPCSTR>(version.GetVersionText()));

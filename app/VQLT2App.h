@@ -97,4 +97,7 @@ class CAboutDlg : public CDialog {
 public:
     CAboutDlg();
     BOOL OnInitDialog() override;
+
+    // The file whose version resource is shown: the running program unless set.
+    CString m_strVersionFile;
 };

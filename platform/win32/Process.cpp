@@ -118,6 +118,14 @@ std::vector<std::string> vq::runningCompanionProcesses() {
     return out;
 }
 
+std::vector<DWORD> vq::runningCompanionProcessIds() {
+    std::vector<DWORD> out;
+    for (const auto& [id, entry] : table().processes)
+        if (entry.running)
+            out.push_back(id);
+    return out;
+}
+
 void vq::setProcessTerminateHandler(DWORD processId, std::function<void()> handler) {
     auto it = table().processes.find(processId);
     if (it != table().processes.end())

@@ -56,6 +56,8 @@ DWORD hostProcessId();
 void setProcessTerminateHandler(DWORD processId, std::function<void()> handler);
 // The image names of the companion processes that have not been ended, in order of their ids.
 std::vector<std::string> runningCompanionProcesses();
+// Their ids, in the same order.
+std::vector<DWORD> runningCompanionProcessIds();
 // Forgets every companion process and window (tests start from a clean table).
 void resetProcessTable();
 
