@@ -121,6 +121,80 @@ vq::DialogTemplate projectTemplate()
     return t;
 }
 
+// The worksheet selection: one list of the last step model's worksheets.
+vq::DialogTemplate selectWorksheetTemplate()
+{
+    vq::DialogTemplate t = dialog("VQNRB2ﾜｰｸｼｰﾄ選択", 0, 0, 188, 162);
+    t.items = {
+        ltext("以下のﾜｰｸｼｰﾄをVQ Modelに読込みます", IDC_TEXT_1020, 7, 7, 174, 10),
+        listView(IDC_LIST_1010, 7, 20, 174, 100, LVS_REPORT | LVS_SHOWSELALWAYS),
+        autoCheckBox("全て選択/解除", IDC_CHECK_1040, 7, 124, 80, 10),
+        defPushButton("OK", IDOK, 75, 141, 50, 14),
+        pushButton("ｷｬﾝｾﾙ", IDCANCEL, 131, 141, 50, 14),
+    };
+    return t;
+}
+
+// The base and the VQ-model worksheets side by side.
+vq::DialogTemplate selectWorksheet2Template()
+{
+    vq::DialogTemplate t = dialog("VQNRB読込み", 0, 0, 358, 187);
+    t.items = {
+        ltext("以下のﾜｰｸｼｰﾄをVQNに読み込みます", 0xFFFF, 7, 7, 200, 10),
+        ltext("Base Model", 0xFFFF, 7, 22, 100, 10),
+        listView(IDC_LIST_1010, 7, 34, 168, 110, LVS_REPORT | LVS_SHOWSELALWAYS),
+        autoCheckBox("全て選択/解除", IDC_CHECK_1040, 7, 148, 80, 10),
+        ltext("VQ Model", 0xFFFF, 183, 22, 100, 10),
+        listView(IDC_LIST_1011, 183, 34, 168, 110, LVS_REPORT | LVS_SHOWSELALWAYS),
+        autoCheckBox("全て選択/解除", IDC_CHECK_1041, 183, 148, 80, 10),
+        defPushButton("OK", IDOK, 245, 166, 50, 14),
+        pushButton("ｷｬﾝｾﾙ", IDCANCEL, 301, 166, 50, 14),
+    };
+    return t;
+}
+
+// The step a correction pass is copied from.
+vq::DialogTemplate selectStepNoTemplate()
+{
+    vq::DialogTemplate t = dialog("Step# 選択", 0, 0, 144, 82);
+    t.items = {
+        ltext("ｺﾋﾟｰ元の Step#を選択してください。", 0xFFFF, 7, 7, 130, 10),
+        ltext("Step#", 0xFFFF, 7, 26, 30, 10),
+        comboBox(IDC_COMBO_1016, 40, 24, 60, 80, CBS_DROPDOWN),
+        defPushButton("OK", IDOK, 31, 61, 50, 14),
+        pushButton("ｷｬﾝｾﾙ", IDCANCEL, 87, 61, 50, 14),
+    };
+    return t;
+}
+
+// Where the input-power names come from: a captionless strip of four buttons under the step button.
+vq::DialogTemplate getIPFileTemplate()
+{
+    vq::DialogTemplate t = dialog("", 0, 0, 307, 33, WS_POPUP);
+    t.exStyle = WS_EX_CLIENTEDGE;
+    t.items = {
+        ownerDrawButton("VQNﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙから取得", IDC_BUTTON_1000, 7, 7, 91, 19, BS_MULTILINE),
+        ownerDrawButton("ﾃｷｽﾄﾌｧｲﾙから取得", IDC_BUTTON_1001, 101, 7, 91, 19, BS_MULTILINE),
+        ownerDrawButton("手動で入力", IDC_BUTTON_1002, 195, 7, 57, 19, BS_MULTILINE),
+        ownerDrawButton("閉じる", IDCANCEL, 261, 7, 39, 19, BS_MULTILINE),
+    };
+    return t;
+}
+
+// The check list of a solver project's input powers.
+vq::DialogTemplate selectInputPowerTemplate()
+{
+    vq::DialogTemplate t = dialog("入力ﾊﾟﾜｰ選択", 0, 0, 188, 161);
+    t.items = {
+        ltext("使用する入力ﾊﾟﾜｰを選択してください", 0xFFFF, 7, 7, 174, 10),
+        listBox(IDC_LIST_1010, 7, 20, 174, 100, LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS),
+        autoCheckBox("全て選択/解除", IDC_CHECK_1040, 7, 124, 80, 10),
+        defPushButton("OK", IDOK, 75, 140, 50, 14),
+        pushButton("ｷｬﾝｾﾙ", IDCANCEL, 131, 140, 50, 14),
+    };
+    return t;
+}
+
 vq::MenuItem command(const char* text, UINT id, UINT flags = 0)
 {
     vq::MenuItem m;
@@ -205,6 +279,23 @@ vq::ResourceTable appResources()
             {IDS_WORK_FOLDER_NAME, "%sVQ精度向上_Step%d"},
             {IDS_WORK_FOLDER_FAILED, "作業用ﾃﾞｨﾚｸﾄﾘの作成に失敗しました。\n[%s]"},
             {IDS_SAVE_OUTSIDE_WORK_FOLDER, "作業用ﾌｧｲﾙのあるﾌｫﾙﾀﾞ以外には保存できません。\n[%s]"},
+            {IDS_FILTER_INPUT_POWER, "入力ﾊﾟﾜｰﾌｧｲﾙ (*.txt)|*.txt||"},
+            {IDS_TITLE_INPUT_POWER, "入力ｴﾈﾙｷﾞｰﾌｧｲﾙを開く"},
+            {IDS_INPUT_SHEET_PROMPT, "Excelﾌｧｲﾙ [ VQLT_INPUT ]ﾜｰｸｼｰﾄの以下の項目を設定してから[OK]ﾎﾞﾀﾝをｸﾘｯｸしください。\n\n1)走行ｵﾌﾟｼｮﾝ\n3)実験ΔSPL"},
+            {IDS_NO_THRESHOLD, "\"1) 走行ｵﾌﾟｼｮﾝ\" の閾値が設定されていません。"},
+            {IDS_NO_BAND_RANGE, "\"1) 走行ｵﾌﾟｼｮﾝ\" の評価対象 周波数範囲が設定されていません。"},
+            {IDS_INPUT_POWER_CAPTION, "入力パワー名"},
+            {IDS_NO_INPUT_POWER, "\"3) 実験ΔSPL\" の入力ﾊﾟﾜｰ名が設定されていません。"},
+            {IDS_BAD_BAND_RANGE, "\"1) 走行ｵﾌﾟｼｮﾝ\" の評価対象 周波数範囲が間違っています( 範囲: Start < End )。"},
+            {IDS_MANUAL_INPUT_POWER, "手動で入力ﾊﾟﾜｰ名を設定しますか?"},
+            {IDS_NO_BASE_WORKSHEET, "Base Modelに読み込むﾜｰｸｼｰﾄが選択されていません、Base Modelにﾜｰｸｼｰﾄを読み込まずに処理を続けますか？"},
+            {IDS_LOAD_TO_BASE_MODEL, "以下のﾜｰｸｼｰﾄをBase Modelに読込みます"},
+            {IDS_VQ_ACCURACY, "VQ精度"},
+            {IDS_VQ_IMPROVEMENT, "VQ精度改善指標"},
+            {IDS_IP_FROM_SOLVER_FAILED, "VQNﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙから入力ﾊﾟﾜｰ名の取得に失敗しました。\n[%s]"},
+            {IDS_NO_TARGET, "\"3) 実験ΔSPL\" の %s のﾀｰｹﾞｯﾄｻﾌﾞｼｽﾃﾑ名が設定されていません。"},
+            {IDS_NO_DELTA_SPL, "\"3) 実験ΔSPL\" の %s の実験ΔSPLが設定されていません。"},
+            {IDS_NO_LEAK_DESCRIPTION, "\"3) 実験ΔSPL\" の %s の説明欄にﾘｰｸ名が設定されていません。"},
         },
     };
     t.dialogs[IDD_DLG_MSG_IMPORT] = msgImportTemplate();
@@ -213,6 +304,11 @@ vq::ResourceTable appResources()
     t.dialogs[IDD_VQLT2_FORM] = formTemplate();
     t.dialogs[IDD_DLG_PROJECT_FILE] = projectFileTemplate();
     t.dialogs[IDD_DLG_PROJECT] = projectTemplate();
+    t.dialogs[IDD_DLG_SELECT_WORKSHEET] = selectWorksheetTemplate();
+    t.dialogs[IDD_DLG_SELECT_INPUT_POWER] = selectInputPowerTemplate();
+    t.dialogs[IDD_DLG_SELECT_WORKSHEET2] = selectWorksheet2Template();
+    t.dialogs[IDD_DLG_GET_IP_FILE] = getIPFileTemplate();
+    t.dialogs[IDD_DLG_SELECT_STEP_NO] = selectStepNoTemplate();
     t.menus[IDR_MAINFRAME] = mainMenu();
     t.accelerators[IDR_MAINFRAME] = {
         {FVIRTKEY | FCONTROL, 'N', static_cast<WORD>(ID_FILE_NEW)},

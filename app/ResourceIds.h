@@ -90,3 +90,32 @@ constexpr UINT IDS_WORK_FOLDER_FAILED = 7041;
 
 // Strings of the workflow: the refusal to save the document away from its working copies.
 constexpr UINT IDS_SAVE_OUTSIDE_WORK_FOLDER = 8000;
+
+// The selection dialogs of the input sheet and the step models.
+constexpr UINT IDD_DLG_SELECT_WORKSHEET = 131;
+constexpr UINT IDD_DLG_SELECT_INPUT_POWER = 136;
+constexpr UINT IDD_DLG_SELECT_WORKSHEET2 = 137;
+constexpr UINT IDD_DLG_GET_IP_FILE = 146;
+constexpr UINT IDD_DLG_SELECT_STEP_NO = 147;
+constexpr UINT IDC_LIST_1011 = 1011;
+constexpr UINT IDC_COMBO_1016 = 1016;
+constexpr UINT IDC_CHECK_1041 = 1041;
+
+// Strings of the input sheet, the step models and the evaluation.
+constexpr UINT IDS_FILTER_INPUT_POWER = 138;
+constexpr UINT IDS_TITLE_INPUT_POWER = 5023;
+constexpr UINT IDS_INPUT_SHEET_PROMPT = 5024;
+constexpr UINT IDS_NO_THRESHOLD = 5025;
+constexpr UINT IDS_NO_BAND_RANGE = 5026;
+constexpr UINT IDS_INPUT_POWER_CAPTION = 5027;
+constexpr UINT IDS_NO_INPUT_POWER = 5028;
+constexpr UINT IDS_BAD_BAND_RANGE = 5029;
+constexpr UINT IDS_MANUAL_INPUT_POWER = 5032;
+constexpr UINT IDS_NO_BASE_WORKSHEET = 5047;
+constexpr UINT IDS_LOAD_TO_BASE_MODEL = 5052;
+constexpr UINT IDS_VQ_ACCURACY = 5060;
+constexpr UINT IDS_VQ_IMPROVEMENT = 5061;
+constexpr UINT IDS_IP_FROM_SOLVER_FAILED = 7006;
+constexpr UINT IDS_NO_TARGET = 7007;
+constexpr UINT IDS_NO_DELTA_SPL = 7008;
+constexpr UINT IDS_NO_LEAK_DESCRIPTION = 7039;

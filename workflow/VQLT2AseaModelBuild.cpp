@@ -11,15 +11,15 @@
 #include "workflow/VQLT2Project.h"
 #include "workflow/VQLT2Util.h"
 
-CVQLT2AseaModel* CVQLT2AseaModelGroup::GetModel(int index) const
-{
+CVQLT2AseaModel* CVQLT2AseaModelGroup::GetModel(int index) const {
     return dynamic_cast<CVQLT2AseaModel*>(GetAt(index));
 }
 
-CVQLT2Project* CVQLT2AseaModelGroup::GetProject() const { return dynamic_cast<CVQLT2Project*>(GetParent()); }
+CVQLT2Project* CVQLT2AseaModelGroup::GetProject() const {
+    return dynamic_cast<CVQLT2Project*>(GetParent());
+}
 
-BOOL CVQLT2AseaModelGroup::WriteInputSheet(int step, LPCSTR solverPath, LPCSTR prePostPath)
-{
+BOOL CVQLT2AseaModelGroup::WriteInputSheet(int step, LPCSTR solverPath, LPCSTR prePostPath) {
     CVQLT2Project* project = GetProject();
     if (!project)
         return FALSE;
@@ -34,8 +34,7 @@ BOOL CVQLT2AseaModelGroup::WriteInputSheet(int step, LPCSTR solverPath, LPCSTR p
     return excel->SaveWorkbook(nullptr, 0);
 }
 
-BOOL CVQLT2AseaModelGroup::AddNextStep()
-{
+BOOL CVQLT2AseaModelGroup::AddNextStep() {
     CVQLT2Project* project = GetProject();
     const int next = GetCount();
     if (!project || next < 1)
@@ -65,7 +64,8 @@ BOOL CVQLT2AseaModelGroup::AddNextStep()
         folder + "/" + InsertFileNameSuffix(GetFileName(project->GetSolverProjectPath(TRUE), TRUE), suffix);
     CString prePostPath =
         folder + "/" + InsertFileNameSuffix(GetFileName(project->GetBasePrePostPath(TRUE), TRUE), suffix);
-    if (!vq::copyFileWhole(from->GetVQNPath(), solverPath) || !vq::copyFileWhole(from->GetVQNRBPath(), prePostPath))
+    if (!vq::copyFileWhole(from->GetVQNPath(), solverPath) ||
+        !vq::copyFileWhole(from->GetVQNRBPath(), prePostPath))
         return FALSE;
     if (!WriteInputSheet(next, solverPath, prePostPath))
         return FALSE;

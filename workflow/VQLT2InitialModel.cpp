@@ -28,16 +28,14 @@ struct SolverSession {
     ~SolverSession() { theVQLT2App()->TerminateVQN(); }
 };
 
-CString formatValue(double value)
-{
+CString formatValue(double value) {
     CString s;
     s.Format("%g", value);
     return s;
 }
 
 // Whether model project 0 has an element of that name among its direct children.
-BOOL hasInputPower(CVQNWrapper* vqn, LPCSTR name, BOOL& found)
-{
+BOOL hasInputPower(CVQNWrapper* vqn, LPCSTR name, BOOL& found) {
     CVQNModelProject reference;
     if (!vqn->FindModelProject(0, &reference))
         return FALSE;
@@ -48,8 +46,7 @@ BOOL hasInputPower(CVQNWrapper* vqn, LPCSTR name, BOOL& found)
 
 } // namespace
 
-CString vq::fileNamePart(const CString& text)
-{
+CString vq::fileNamePart(const CString& text) {
     CString s = text;
     for (int i = 0; i < s.GetLength(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -60,16 +57,15 @@ CString vq::fileNamePart(const CString& text)
 }
 
 CVQLT2InitialModel::CVQLT2InitialModel()
-    : m_pProject(theVQLT2App()->m_pDoc ? theVQLT2App()->m_pDoc->GetProject() : nullptr)
-{
-}
+    : m_pProject(theVQLT2App()->m_pDoc ? theVQLT2App()->m_pDoc->GetProject() : nullptr) {}
 
 CVQLT2InitialModel::~CVQLT2InitialModel() = default;
 
-CVQNWrapper* CVQLT2InitialModel::Solver() const { return theVQLT2App()->GetVQNWrapper(nullptr, 0, FALSE); }
+CVQNWrapper* CVQLT2InitialModel::Solver() const {
+    return theVQLT2App()->GetVQNWrapper(nullptr, 0, FALSE);
+}
 
-BOOL CVQLT2InitialModel::SelectWorksheetsAndCreateModel()
-{
+BOOL CVQLT2InitialModel::SelectWorksheetsAndCreateModel() {
     CDlgSelectWorksheet dlg(m_pProject, nullptr);
     dlg.m_nBaseModel = 0;
     if (dlg.DoModal() != IDOK)
@@ -77,18 +73,18 @@ BOOL CVQLT2InitialModel::SelectWorksheetsAndCreateModel()
     return CreateNormalModel(0);
 }
 
-BOOL CVQLT2InitialModel::CreateInitialModel() { return CreateStepModel(0); }
+BOOL CVQLT2InitialModel::CreateInitialModel() {
+    return CreateStepModel(0);
+}
 
 void CVQLT2InitialModel::GetCheckedWorksheetIndices(const CQoArray<tagVQNRBWorksheet>& records,
-                                                    CQoArray<int>& indices)
-{
+                                                    CQoArray<int>& indices) {
     for (int i = 0; i < records.GetSize(); ++i)
         if (records[i].m_nCheck)
             indices.Add(i);
 }
 
-BOOL CVQLT2InitialModel::CreateNormalModel(int step)
-{
+BOOL CVQLT2InitialModel::CreateNormalModel(int step) {
     CVQLT2AseaModel* model = m_pProject ? m_pProject->GetAseaModelGroup()->GetModel(step) : nullptr;
     if (!model)
         return FALSE;
@@ -114,8 +110,7 @@ BOOL CVQLT2InitialModel::CreateNormalModel(int step)
     return WriteResultsToExcel(step);
 }
 
-BOOL CVQLT2InitialModel::CreateStepModel(int step)
-{
+BOOL CVQLT2InitialModel::CreateStepModel(int step) {
     CVQLT2AseaModel* model = m_pProject ? m_pProject->GetAseaModelGroup()->GetModel(step) : nullptr;
     if (!model)
         return FALSE;
@@ -131,7 +126,8 @@ BOOL CVQLT2InitialModel::CreateStepModel(int step)
         const CVQLT2InputData* input = m_pProject->GetInputData();
         const int cases = static_cast<int>(input->m_listDescription.GetCount());
         const int bands = static_cast<int>(m_pProject->m_listFreq.GetCount());
-        model->m_deltaSpl.assign(static_cast<size_t>(cases), std::vector<double>(static_cast<size_t>(bands), 0.0));
+        model->m_deltaSpl.assign(static_cast<size_t>(cases),
+                                 std::vector<double>(static_cast<size_t>(bands), 0.0));
         for (int k = 0; k < cases; ++k) {
             CString leakName = vq::leakNameOfDescription(vq::listEntry(input->m_listDescription, k));
             CString power = vq::cleanCaseName(vq::listEntry(input->m_listInputPower, k));
@@ -155,8 +151,7 @@ BOOL CVQLT2InitialModel::CreateStepModel(int step)
     return WriteResultsToExcel(step);
 }
 
-BOOL CVQLT2InitialModel::SolveBaseCases(int model, CVQLT2Matrix& table)
-{
+BOOL CVQLT2InitialModel::SolveBaseCases(int model, CVQLT2Matrix& table) {
     const CVQLT2InputData* input = m_pProject->GetInputData();
     const int cases = static_cast<int>(input->m_listInputPower.GetCount());
     const int bands = static_cast<int>(m_pProject->m_listFreq.GetCount());
@@ -174,8 +169,7 @@ BOOL CVQLT2InitialModel::SolveBaseCases(int model, CVQLT2Matrix& table)
     return TRUE;
 }
 
-BOOL CVQLT2InitialModel::SolveBaseCase(int model, CString name, LPCSTR target, CQoArray<double>& values)
-{
+BOOL CVQLT2InitialModel::SolveBaseCase(int model, CString name, LPCSTR target, CQoArray<double>& values) {
     CVQNWrapper* vqn = Solver();
     BOOL found = FALSE;
     if (!hasInputPower(vqn, name, found))
@@ -198,8 +192,8 @@ BOOL CVQLT2InitialModel::SolveBaseCase(int model, CString name, LPCSTR target, C
     return TRUE;
 }
 
-BOOL CVQLT2InitialModel::SolveCase(int reference, int model, LPCSTR name, LPCSTR target, CQoArray<double>& values)
-{
+BOOL CVQLT2InitialModel::SolveCase(int reference, int model, LPCSTR name, LPCSTR target,
+                                   CQoArray<double>& values) {
     CVQNWrapper* vqn = Solver();
     BOOL found = FALSE;
     if (!hasInputPower(vqn, name, found))
@@ -218,8 +212,7 @@ BOOL CVQLT2InitialModel::SolveCase(int reference, int model, LPCSTR name, LPCSTR
     return TRUE;
 }
 
-BOOL CVQLT2InitialModel::SolveAndGetSpl(int model, LPCSTR name, LPCSTR target, CQoArray<double>& values)
-{
+BOOL CVQLT2InitialModel::SolveAndGetSpl(int model, LPCSTR name, LPCSTR target, CQoArray<double>& values) {
     CVQNModelProject project;
     if (!Solver()->FindModelProject(model, &project))
         return FALSE;
@@ -236,8 +229,7 @@ BOOL CVQLT2InitialModel::SolveAndGetSpl(int model, LPCSTR name, LPCSTR target, C
     return TRUE;
 }
 
-CString CVQLT2InitialModel::FindInputPowerFile(LPCSTR name)
-{
+CString CVQLT2InitialModel::FindInputPowerFile(LPCSTR name) {
     const CStringList& files = m_pProject->m_listInputPower;
     for (POSITION pos = files.GetHeadPosition(); pos;) {
         const CString& file = files.GetNext(pos);
@@ -252,8 +244,7 @@ CString CVQLT2InitialModel::FindInputPowerFile(LPCSTR name)
     return CString();
 }
 
-BOOL CVQLT2InitialModel::CopyModelWithLeaks(const CQoArray<tagVQNRBLeak>& records, LPCSTR leakName)
-{
+BOOL CVQLT2InitialModel::CopyModelWithLeaks(const CQoArray<tagVQNRBLeak>& records, LPCSTR leakName) {
     CVQNWrapper* vqn = Solver();
     if (!vqn->CopyModelProject(0, leakName, TRUE, FALSE))
         return FALSE;
@@ -266,8 +257,7 @@ BOOL CVQLT2InitialModel::CopyModelWithLeaks(const CQoArray<tagVQNRBLeak>& record
     return TRUE;
 }
 
-BOOL CVQLT2InitialModel::KeepOnlyLeak(int model, LPCSTR cavity, LPCSTR surfaceCavity, LPCSTR leakName)
-{
+BOOL CVQLT2InitialModel::KeepOnlyLeak(int model, LPCSTR cavity, LPCSTR surfaceCavity, LPCSTR leakName) {
     CVQNModelProject project;
     CVQNASEAData asea;
     CQoCOM_TrimDB trimDB;
@@ -296,8 +286,7 @@ BOOL CVQLT2InitialModel::KeepOnlyLeak(int model, LPCSTR cavity, LPCSTR surfaceCa
     return TRUE;
 }
 
-int CVQLT2InitialModel::RecreateWorksheet(LPCSTR name)
-{
+int CVQLT2InitialModel::RecreateWorksheet(LPCSTR name) {
     CExcelWrapper* excel = theVQLT2App()->GetExcelWrapper(nullptr, 0, FALSE);
     int index = excel->FindSheet(name);
     if (index > 1)
@@ -308,8 +297,7 @@ int CVQLT2InitialModel::RecreateWorksheet(LPCSTR name)
     return excel->FindSheet(name);
 }
 
-BOOL CVQLT2InitialModel::WriteResultsToExcel(int step)
-{
+BOOL CVQLT2InitialModel::WriteResultsToExcel(int step) {
     CVQLT2AseaModel* model = m_pProject ? m_pProject->GetAseaModelGroup()->GetModel(step) : nullptr;
     if (!model)
         return FALSE;

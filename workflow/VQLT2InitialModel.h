@@ -31,7 +31,8 @@ public:
     BOOL CreateStepModel(int step);
 
     // Appends the index of every ticked record, in record order.
-    static void GetCheckedWorksheetIndices(const CQoArray<tagVQNRBWorksheet>& records, CQoArray<int>& indices);
+    static void GetCheckedWorksheetIndices(const CQoArray<tagVQNRBWorksheet>& records,
+                                           CQoArray<int>& indices);
 
     BOOL SolveBaseCases(int model, CVQLT2Matrix& table);
     BOOL SolveBaseCase(int model, CString name, LPCSTR target, CQoArray<double>& values);

@@ -22,24 +22,21 @@ constexpr int kColumnZ = 26;  // input-power names (leak mode: cavities)
 constexpr int kColumnAA = 27; // cavities
 constexpr int kFirstCase = 3; // column C
 
-CString loadString(UINT id)
-{
+CString loadString(UINT id) {
     CString s;
     s.LoadString(id);
     return s;
 }
 
 // A string of the table with one "%s".
-CString formatString(UINT id, LPCSTR argument)
-{
+CString formatString(UINT id, LPCSTR argument) {
     CString s;
     s.Format(id, argument);
     return s;
 }
 
 // "Z48:Z%d" style range text; an empty list still names row 48.
-CString listRange(LPCSTR letters, int count)
-{
+CString listRange(LPCSTR letters, int count) {
     CString s;
     s.Format("%s48:%s%d", letters, letters, count > 0 ? kListRow + count : kListRow + 1);
     return s;
@@ -53,16 +50,14 @@ struct SheetInput {
     CVQLT2Matrix table;
 };
 
-CString withoutBlanks(CString text)
-{
+CString withoutBlanks(CString text) {
     text.Remove(' ');
     return text;
 }
 
 } // namespace
 
-CString vq::cleanCaseName(const CString& name)
-{
+CString vq::cleanCaseName(const CString& name) {
     CString s = name;
     s.Replace(".txt", "");
     s.Replace("-]", "");
@@ -71,14 +66,12 @@ CString vq::cleanCaseName(const CString& name)
     return s;
 }
 
-CString vq::listEntry(const CStringList& list, int k)
-{
+CString vq::listEntry(const CStringList& list, int k) {
     POSITION pos = k >= 0 ? list.FindIndex(k) : nullptr;
     return pos ? list.GetAt(pos) : CString();
 }
 
-CString vq::caseLabel(const CVQLT2InputData& input, int k, BOOL leakMode)
-{
+CString vq::caseLabel(const CVQLT2InputData& input, int k, BOOL leakMode) {
     CString label;
     label.Format("%s -> %s", static_cast<LPCSTR>(cleanCaseName(listEntry(input.m_listInputPower, k))),
                  static_cast<LPCSTR>(listEntry(input.m_listTarget, k)));
@@ -91,22 +84,21 @@ CString vq::caseLabel(const CVQLT2InputData& input, int k, BOOL leakMode)
     return label;
 }
 
-BOOL vq::selectSheetByName(CExcelWrapper* excel, LPCSTR name)
-{
+BOOL vq::selectSheetByName(CExcelWrapper* excel, LPCSTR name) {
     int index = excel ? excel->FindSheet(name) : -1;
     return index >= 1 && excel->SelectSheet(index);
 }
 
-CString vq::leakNameOfDescription(const CString& description)
-{
+CString vq::leakNameOfDescription(const CString& description) {
     int bracket = description.Find('[');
     return bracket < 0 ? description : description.Left(bracket);
 }
 
-CVQLT2Project* CVQLT2InputData::GetProject() const { return dynamic_cast<CVQLT2Project*>(GetParent()); }
+CVQLT2Project* CVQLT2InputData::GetProject() const {
+    return dynamic_cast<CVQLT2Project*>(GetParent());
+}
 
-BOOL CVQLT2InputData::ReadInputSheet()
-{
+BOOL CVQLT2InputData::ReadInputSheet() {
     CVQLT2Project* project = GetProject();
     if (!project)
         return FALSE;
@@ -163,8 +155,7 @@ BOOL CVQLT2InputData::ReadInputSheet()
 }
 
 void CVQLT2InputData::WriteSheetCaptions(int column, const CQoArray<tagVQNRBWorksheet>& records,
-                                         LPCSTR thirdCaption)
-{
+                                         LPCSTR thirdCaption) {
     CExcelWrapper* excel = theVQLT2App()->GetExcelWrapper(nullptr, 0, FALSE);
     excel->SetCellText(kListRow, column, loadString(IDS_COLUMN_PART_NO));
     excel->SetCellText(kListRow, column + 1, loadString(IDS_COLUMN_PART_NAME));
@@ -176,8 +167,7 @@ void CVQLT2InputData::WriteSheetCaptions(int column, const CQoArray<tagVQNRBWork
     }
 }
 
-void CVQLT2InputData::WriteLeakList(int column, const CQoArray<tagVQNRBLeak>& records, LPCSTR letters)
-{
+void CVQLT2InputData::WriteLeakList(int column, const CQoArray<tagVQNRBLeak>& records, LPCSTR letters) {
     CExcelWrapper* excel = theVQLT2App()->GetExcelWrapper(nullptr, 0, FALSE);
     int n = static_cast<int>(records.GetSize());
     // No special case for an empty list here: "AR48:AR47".
@@ -209,8 +199,7 @@ void CVQLT2InputData::WriteLeakList(int column, const CQoArray<tagVQNRBLeak>& re
         excel->SetCellText(kListRow + 1 + j, kColumnZ, cavities.GetNext(pos));
 }
 
-int CVQLT2InputData::FindCaptionRow(int column, int rowLimit, LPCSTR caption)
-{
+int CVQLT2InputData::FindCaptionRow(int column, int rowLimit, LPCSTR caption) {
     CExcelWrapper* excel = theVQLT2App()->GetExcelWrapper(nullptr, 0, TRUE);
     for (int r = 1; r < rowLimit; ++r)
         if (excel->GetCellText(r, column) == caption)
@@ -218,8 +207,7 @@ int CVQLT2InputData::FindCaptionRow(int column, int rowLimit, LPCSTR caption)
     return 0;
 }
 
-BOOL CVQLT2InputData::ReadRunningOptionAndDeltaSpl(LPCSTR workbookPath)
-{
+BOOL CVQLT2InputData::ReadRunningOptionAndDeltaSpl(LPCSTR workbookPath) {
     CVQLT2Project* project = GetProject();
     if (!project)
         return FALSE;

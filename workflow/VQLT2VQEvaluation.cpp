@@ -14,30 +14,26 @@
 
 namespace {
 
-CString format(LPCSTR pattern, double value)
-{
+CString format(LPCSTR pattern, double value) {
     CString s;
     s.Format(pattern, value);
     return s;
 }
 
-CString modelName(int index)
-{
+CString modelName(int index) {
     CString s;
     s.Format("VQN%d", index);
     return s;
 }
 
 // Values of a model that cover every case.
-bool hasValues(const CVQLT2AseaModel* model, int cases)
-{
+bool hasValues(const CVQLT2AseaModel* model, int cases) {
     return model && model->m_arrEvaluation.GetSize() >= cases;
 }
 
 } // namespace
 
-int FindInStringListIgnoringBlanks(const CStringList& list, LPCSTR text)
-{
+int FindInStringListIgnoringBlanks(const CStringList& list, LPCSTR text) {
     int index = 0;
     for (POSITION pos = list.GetHeadPosition(); pos; ++index) {
         CString entry = list.GetNext(pos);
@@ -49,19 +45,15 @@ int FindInStringListIgnoringBlanks(const CStringList& list, LPCSTR text)
 }
 
 CVQLT2VQEvaluation::CVQLT2VQEvaluation()
-    : m_pProject(theVQLT2App()->m_pDoc ? theVQLT2App()->m_pDoc->GetProject() : nullptr)
-{
-}
+    : m_pProject(theVQLT2App()->m_pDoc ? theVQLT2App()->m_pDoc->GetProject() : nullptr) {}
 
 CVQLT2VQEvaluation::~CVQLT2VQEvaluation() = default;
 
-int CVQLT2VQEvaluation::GetCaseCount() const
-{
+int CVQLT2VQEvaluation::GetCaseCount() const {
     return static_cast<int>(m_pProject->GetInputData()->m_listInputPower.GetCount());
 }
 
-BOOL CVQLT2VQEvaluation::GetRange(int& start, int& end) const
-{
+BOOL CVQLT2VQEvaluation::GetRange(int& start, int& end) const {
     CVQLT2InputData* input = m_pProject->GetInputData();
     CString from = input->GetFreqStart(), to = input->GetFreqEnd();
     from.Remove(' ');
@@ -71,8 +63,7 @@ BOOL CVQLT2VQEvaluation::GetRange(int& start, int& end) const
     return start >= 0 && end >= start;
 }
 
-BOOL CVQLT2VQEvaluation::EvaluateModel(int index)
-{
+BOOL CVQLT2VQEvaluation::EvaluateModel(int index) {
     if (!m_pProject)
         return FALSE;
     CVQLT2AseaModel* model = m_pProject->GetAseaModelGroup()->GetModel(index);
@@ -106,8 +97,7 @@ BOOL CVQLT2VQEvaluation::EvaluateModel(int index)
     return TRUE;
 }
 
-BOOL CVQLT2VQEvaluation::Run()
-{
+BOOL CVQLT2VQEvaluation::Run() {
     if (!m_pProject)
         return FALSE;
     CVQLT2AseaModelGroup* group = m_pProject->GetAseaModelGroup();
@@ -126,8 +116,7 @@ BOOL CVQLT2VQEvaluation::Run()
     return WriteResults();
 }
 
-BOOL CVQLT2VQEvaluation::WriteResults()
-{
+BOOL CVQLT2VQEvaluation::WriteResults() {
     CVQLT2AseaModelGroup* group = m_pProject->GetAseaModelGroup();
     const int last = group->GetCount() - 1;
     if (last < 1)

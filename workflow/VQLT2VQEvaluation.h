@@ -10,7 +10,8 @@
 
 class CVQLT2Project;
 
-// The first entry equal to the text once the entry's blanks are removed (the text is taken as it is); -1 when none.
+// The first entry equal to the text once the entry's blanks are removed (the text is taken as it is); -1 when
+// none.
 int FindInStringListIgnoringBlanks(const CStringList& list, LPCSTR text);
 
 class CVQLT2VQEvaluation {

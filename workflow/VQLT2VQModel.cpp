@@ -16,8 +16,7 @@
 
 namespace {
 
-CString loadString(UINT id)
-{
+CString loadString(UINT id) {
     CString s;
     s.LoadString(id);
     return s;
@@ -26,14 +25,11 @@ CString loadString(UINT id)
 } // namespace
 
 CVQLT2VQModel::CVQLT2VQModel()
-    : m_pProject(theVQLT2App()->m_pDoc ? theVQLT2App()->m_pDoc->GetProject() : nullptr)
-{
-}
+    : m_pProject(theVQLT2App()->m_pDoc ? theVQLT2App()->m_pDoc->GetProject() : nullptr) {}
 
 CVQLT2VQModel::~CVQLT2VQModel() = default;
 
-BOOL CVQLT2VQModel::ReloadWorksheetRecords(LPCSTR prePostPath, CQoArray<tagVQNRBWorksheet>& records)
-{
+BOOL CVQLT2VQModel::ReloadWorksheetRecords(LPCSTR prePostPath, CQoArray<tagVQNRBWorksheet>& records) {
     CQoArray<tagVQNRBWorksheet> kept(records);
     records.RemoveAll();
     m_pProject->LoadWorksheets(prePostPath, records);
@@ -48,8 +44,7 @@ BOOL CVQLT2VQModel::ReloadWorksheetRecords(LPCSTR prePostPath, CQoArray<tagVQNRB
     return TRUE;
 }
 
-BOOL CVQLT2VQModel::WriteVQModelRow(LPCSTR name, LPCSTR path, int step)
-{
+BOOL CVQLT2VQModel::WriteVQModelRow(LPCSTR name, LPCSTR path, int step) {
     CExcelWrapper* excel = theVQLT2App()->GetExcelWrapper(m_pProject->GetExcelInputPath(TRUE), 0, FALSE);
     if (!vq::selectSheetByName(excel, "VQLT_INPUT"))
         return FALSE;
@@ -58,8 +53,7 @@ BOOL CVQLT2VQModel::WriteVQModelRow(LPCSTR name, LPCSTR path, int step)
     return excel->SaveWorkbook(nullptr, 0);
 }
 
-BOOL CVQLT2VQModel::HasCheckedWorksheet(const CQoArray<tagVQNRBWorksheet>& records)
-{
+BOOL CVQLT2VQModel::HasCheckedWorksheet(const CQoArray<tagVQNRBWorksheet>& records) {
     for (int i = 0; i < records.GetSize(); ++i)
         if (records[i].m_nCheck)
             return TRUE;
@@ -67,8 +61,7 @@ BOOL CVQLT2VQModel::HasCheckedWorksheet(const CQoArray<tagVQNRBWorksheet>& recor
 }
 
 BOOL CVQLT2VQModel::ReimportBaseWorksheets(LPCSTR solverPath, LPCSTR prePostPath,
-                                           const CQoArray<tagVQNRBWorksheet>& records)
-{
+                                           const CQoArray<tagVQNRBWorksheet>& records) {
     CVQNWrapper* vqn = theVQLT2App()->GetVQNWrapper(solverPath, 0, FALSE);
     CWaitCursor wait;
     CQoArray<int> indices;
@@ -86,15 +79,13 @@ BOOL CVQLT2VQModel::ReimportBaseWorksheets(LPCSTR solverPath, LPCSTR prePostPath
     return done;
 }
 
-BOOL CVQLT2VQModel::ReimportOrSkip(CVQLT2AseaModel* last)
-{
+BOOL CVQLT2VQModel::ReimportOrSkip(CVQLT2AseaModel* last) {
     if (!HasCheckedWorksheet(last->m_arrBaseWorksheet))
         return AfxMessageBox(IDS_NO_BASE_WORKSHEET, MB_YESNO) == IDYES;
     return ReimportBaseWorksheets(last->GetVQNPath(), last->GetVQNRBPath(), last->m_arrBaseWorksheet);
 }
 
-BOOL CVQLT2VQModel::Convert()
-{
+BOOL CVQLT2VQModel::Convert() {
     CVQLT2AseaModelGroup* group = m_pProject ? m_pProject->GetAseaModelGroup() : nullptr;
     const int L = group ? group->GetCount() - 1 : -1;
     if (L < 1)
@@ -122,8 +113,7 @@ BOOL CVQLT2VQModel::Convert()
     return CVQLT2InitialModel(m_pProject).CreateNormalModel(L);
 }
 
-BOOL CVQLT2VQModel::ConvertLeak()
-{
+BOOL CVQLT2VQModel::ConvertLeak() {
     CVQLT2AseaModelGroup* group = m_pProject ? m_pProject->GetAseaModelGroup() : nullptr;
     const int L = group ? group->GetCount() - 1 : -1;
     if (L < 1)

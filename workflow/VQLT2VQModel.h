@@ -31,7 +31,8 @@ public:
     static BOOL HasCheckedWorksheet(const CQoArray<tagVQNRBWorksheet>& records);
     // Imports the ticked worksheets of the pre/post project into model project 0 of the solver
     // project and saves it in place.
-    BOOL ReimportBaseWorksheets(LPCSTR solverPath, LPCSTR prePostPath, const CQoArray<tagVQNRBWorksheet>& records);
+    BOOL ReimportBaseWorksheets(LPCSTR solverPath, LPCSTR prePostPath,
+                                const CQoArray<tagVQNRBWorksheet>& records);
 
 private:
     // The 5047 question when no base worksheet is ticked, else the re-import.
