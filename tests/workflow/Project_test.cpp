@@ -3,6 +3,8 @@
 // status code, the child finders and the band lookup.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -238,6 +240,20 @@ TEST(ProjectBands, TheBandIndexComparesIntegerValues) {
     project.GetInputData()->m_strFreqEnd = "1250.0";
     EXPECT_EQ(project.GetEvalStartBandIndex(), 0);
     EXPECT_EQ(project.GetEvalEndBandIndex(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The fuzzer of the document reader starts from the two golden files.
+TEST(ProjectStoredForm, TheFuzzersSeedsAreTheGoldenFiles) {
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(VQ_SOURCE_DIR) + "/fuzz/vqlt_seeds/" + name, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read("fresh.vqlt"), kFreshProject);
+    EXPECT_EQ(read("filled.vqlt"), kFilledProject);
 }
 
 } // namespace
