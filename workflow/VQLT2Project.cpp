@@ -281,8 +281,10 @@ BOOL CVQLT2Project::LoadLeakList(LPCSTR prePostPath, CQoArray<tagVQNRBLeak>& rec
         if (!prePost->FindWorksheet(i, &worksheet))
             return FALSE;
         CString partName = prePost->GetWorksheetPartName(i);
-        vq::WorksheetSubsystemIndex subsystems(worksheet);
         int leaks = worksheet.GetLeakCount();
+        if (leaks < 1)
+            continue;
+        vq::WorksheetSubsystemIndex subsystems(worksheet);
         for (int j = 0; j < leaks; ++j) {
             CVQNRBLeak leak;
             if (!worksheet.GetLeak(j, &leak))
