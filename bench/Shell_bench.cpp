@@ -466,6 +466,43 @@ void BM_PlainKernelCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainKernelCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- The accessors' fast path: the companion or workbook is already open on the path asked for, so a
+// call is the visibility set plus one path read. 10,000 calls per round.
+
+constexpr int kAccessorCalls = 10000;
+
+void BM_SolverAccessorOnTheOpenProject(benchmark::State& state) {
+    Folder folder;
+    std::string path = folder.file("[VQLT]vehicle.vqn");
+    fs::copy_file(std::string(VQ_SOURCE_DIR) + "/samples/vehicle.vqn", path);
+    CVQLT2App& app = application();
+    app.GetVQNWrapper(path.c_str(), 0, FALSE);
+    for (auto _ : state)
+        for (int i = 0; i < kAccessorCalls; ++i)
+            benchmark::DoNotOptimize(app.GetVQNWrapper(path.c_str(), 0, FALSE));
+    state.counters["us per call"] =
+        benchmark::Counter(static_cast<double>(kAccessorCalls) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    app.TerminateVQN();
+}
+BENCHMARK(BM_SolverAccessorOnTheOpenProject)->Unit(benchmark::kMillisecond);
+
+void BM_ExcelAccessorOnTheOpenWorkbook(benchmark::State& state) {
+    Folder folder;
+    std::string path = folder.file("[VQLT]VQLT2_Result.xls");
+    fs::copy_file(vq::programFolder() + "/VQLT2_Result.xls", path);
+    CVQLT2App& app = application();
+    app.GetExcelWrapper(path.c_str(), 0, FALSE);
+    for (auto _ : state)
+        for (int i = 0; i < kAccessorCalls; ++i)
+            benchmark::DoNotOptimize(app.GetExcelWrapper(path.c_str(), 0, FALSE));
+    state.counters["us per call"] =
+        benchmark::Counter(static_cast<double>(kAccessorCalls) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    app.TerminateExcel();
+}
+BENCHMARK(BM_ExcelAccessorOnTheOpenWorkbook)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
