@@ -4,13 +4,24 @@
 
 #include <sys/stat.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/VQLT2App.h"
+#include "bridges/ExcelWrapper.h"
 #include "platform/mfc/List.h"
+#include "platform/ole/ClassRegistry.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Wnd.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Process.h"
+#include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
+#include "workflow/VQLT2Doc.h"
+#include "workflow/VQLT2Project.h"
 #include "workflow/VQLT2Util.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +31,11 @@ namespace {
 void fillList(CStringList& list, std::initializer_list<const char*> items) {
     for (const char* s : items)
         list.AddTail(s);
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<std::string> entries(const CStringList& list) {
@@ -191,6 +207,196 @@ TEST(FileCopies, WholeOverTheTargetOrNotAtAll) {
     EXPECT_FALSE(vq::copyFileWhole(dir.path.c_str(), target.c_str()));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
     EXPECT_EQ(fs::file_size(target), content.size());
+}
+
+} // namespace
+
+// ---- The utilities that reach the open document, and the dump sheets.
+
+namespace {
+
+// Records the file dialogs it answers.
+class FileDialogLog : public vq::test::Driver {
+public:
+    bool fileDialog(const vq::FileDialogRequest& request, std::vector<std::string>& paths) override {
+        requests.push_back(request);
+        return vq::test::Driver::fileDialog(request, paths);
+    }
+    std::vector<vq::FileDialogRequest> requests;
+};
+
+class WithDocument : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(AfxOleInit());
+        docs = config.root() / "p";
+        fs::create_directories(docs);
+        doc = new CVQLT2Doc;
+        doc->m_pProject = new CVQLT2Project;
+        doc->m_pProject->SetDocumentPath((docs / "doc.vqlt").c_str());
+    }
+    void TearDown() override {
+        app.TerminateServers();
+        delete doc;
+        vq::test::settle();
+        vq::resetProcessTable();
+    }
+    vq::test::TempConfig config;
+    CVQLT2App app;
+    CVQLT2Doc* doc = nullptr;
+    fs::path docs;
+};
+
+TEST_F(WithDocument, WorkingCopiesGoBesideTheDocumentAndMovedFilesAreFoundThere) {
+    const std::string folder = docs.string() + "/";
+    EXPECT_EQ(GetDocumentDirectory().str(), folder);
+    EXPECT_EQ(GetProjectFilePath("/x/m.vqnrb", TRUE).str(), folder + "[VQLT]m.vqnrb");
+    EXPECT_EQ(GetProjectFilePath("", TRUE).str(), folder + "[VQLT]");
+
+    fs::path elsewhere = config.root() / "x";
+    fs::create_directories(elsewhere);
+    struct Case {
+        const char* name;
+        bool atPlace;
+        bool besideDocument;
+        bool relocated;
+    };
+    const Case cases[] = {
+        {"both.vqnrb", true, true, false},
+        {"moved.vqnrb", false, true, true},
+        {"gone.vqnrb", false, false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.atPlace)
+            std::ofstream(elsewhere / c.name) << "x";
+        if (c.besideDocument)
+            std::ofstream(docs / c.name) << "x";
+        std::string stored = (elsewhere / c.name).string();
+        std::string expected = c.relocated ? folder + c.name : stored;
+        EXPECT_EQ(GetProjectFilePath(stored.c_str(), FALSE).str(), expected) << c.name;
+        CString path = stored.c_str();
+        EXPECT_EQ(RelocateMissingPath(path), c.atPlace || c.relocated) << c.name;
+        EXPECT_EQ(path.str(), expected) << c.name;
+    }
+    CString empty;
+    EXPECT_FALSE(RelocateMissingPath(empty));
+
+    // Without a document path: bare working-copy names, and nowhere to relocate to.
+    doc->m_pProject->SetDocumentPath("");
+    EXPECT_EQ(GetDocumentDirectory(), "");
+    EXPECT_EQ(GetProjectFilePath("/x/m.vqnrb", TRUE), "[VQLT]m.vqnrb");
+    std::string moved = (elsewhere / "moved.vqnrb").string();
+    EXPECT_EQ(GetProjectFilePath(moved.c_str(), FALSE).str(), moved);
+    delete doc->m_pProject;
+    doc->m_pProject = nullptr;
+    EXPECT_EQ(GetDocumentDirectory(), "");
+    EXPECT_EQ(GetModuleDirectory().str(), vq::programFolder() + "/");
+}
+
+TEST_F(WithDocument, TheOpenFileDialogStartsFromThePathAndWritesTheChoice) {
+    FileDialogLog driver;
+    CString path = "/a/start.vqn";
+    driver.expectFileDialog({"/b/chosen.vqn"});
+    EXPECT_TRUE(SelectOpenFile(path, "VQN (*.vqn)|*.vqn||", "Open it", nullptr));
+    EXPECT_EQ(path, "/b/chosen.vqn");
+    driver.expectFileDialogCancel();
+    EXPECT_FALSE(SelectOpenFile(path, "VQN (*.vqn)|*.vqn||", "Open it", nullptr));
+    EXPECT_EQ(path, "/b/chosen.vqn");
+    ASSERT_EQ(driver.requests.size(), 2u);
+    const vq::FileDialogRequest& r = driver.requests[0];
+    EXPECT_TRUE(r.open);
+    EXPECT_EQ(r.title, "Open it");
+    EXPECT_EQ(r.filter, "VQN (*.vqn)|*.vqn|"); // the request keeps one bar per field
+    EXPECT_EQ(r.initialName, "/a/start.vqn");
+    EXPECT_EQ(r.flags & (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY), 0u);
+    EXPECT_NE(r.flags & OFN_EXPLORER, 0u);
+}
+
+TEST_F(WithDocument, AControlMovesWhereItIsToldAndKeepsTheRest) {
+    vq::test::Driver driver;
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED, CRect(0, 0, 300, 200), nullptr, 0));
+    CWnd control;
+    ASSERT_TRUE(
+        control.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 20, 60, 45), &parent, 1000));
+    auto placement = [&] {
+        CRect r;
+        control.GetWindowRect(r);
+        parent.ScreenToClient(r);
+        return std::vector<int>{r.left, r.top, r.Width(), r.Height()};
+    };
+    struct Case {
+        int x, y, cx, cy;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {-1, -1, 0, 0, {10, 20, 50, 25}},
+        {5, -1, 0, 0, {5, 20, 50, 25}},
+        {-1, 7, 80, 0, {5, 7, 80, 25}},
+        {0, 0, 0, 30, {0, 0, 80, 30}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(MoveControlToRect(&parent, &control, c.x, c.y, c.cx, c.cy));
+        EXPECT_EQ(placement(), c.expected);
+    }
+    CWnd unmade;
+    EXPECT_FALSE(MoveControlToRect(&parent, &unmade, 1, 1, 1, 1));
+    EXPECT_FALSE(MoveControlToRect(nullptr, &control, 1, 1, 1, 1));
+    EXPECT_FALSE(MoveControlToRect(&parent, nullptr, 1, 1, 1, 1));
+    control.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+TEST_F(WithDocument, DumpsGoToTheirSheetsAfterTheFirstInTheCLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    fs::copy_file(GetModuleDirectory().str() + "VQLT2_Result.xls", docs / "[VQLT]VQLT2_Result.xls");
+    doc->m_pProject->SetExcelInputPath((GetModuleDirectory() + "VQLT2_Result.xls"));
+    std::string before = readFile(docs / "[VQLT]VQLT2_Result.xls");
+
+    CStringList rows, columns, names, texts;
+    fillList(rows, {"r0"}); // one caption short of the two rows
+    fillList(columns, {"  100", " 1000"});
+    fillList(names, {"n0"});
+    fillList(texts, {"a,b", "", "c"});
+    DumpTable({{1.5, 2.5e-7}, {-3.0}}, "T", rows, columns);
+    DumpMatrix({}, "M", rows, columns);
+    DumpNamedValues({0.25, 1e20}, "N", names);
+    DumpStringList(texts, "S", ',');
+
+    CExcelWrapper* excel = app.GetExcelWrapper(nullptr, 0, FALSE);
+    // Each new sheet went right after the first: the last made is second.
+    EXPECT_EQ(excel->FindSheet("S"), 2);
+    EXPECT_EQ(excel->FindSheet("N"), 3);
+    EXPECT_EQ(excel->FindSheet("M"), 4);
+    EXPECT_EQ(excel->FindSheet("T"), 5);
+    auto cells = [&](const char* sheet, std::vector<std::pair<int, int>> at) {
+        excel->SelectSheet(excel->FindSheet(sheet));
+        std::vector<std::string> out;
+        for (auto [r, c] : at)
+            out.push_back(excel->GetCellText(r, c).str());
+        return out;
+    };
+    EXPECT_EQ(
+        cells("T", {{1, 2}, {3, 2}, {3, 3}, {4, 1}, {4, 2}, {4, 3}, {5, 1}, {5, 2}, {5, 3}}),
+        (std::vector<std::string>{"T(2 . 2):\n", "  100", " 1000", "r0", "1.5", "2.5e-07", "", "-3", ""}));
+    EXPECT_EQ(cells("M", {{1, 2}, {3, 2}, {4, 1}}), (std::vector<std::string>{"M(0 . 0):\n", "  100", ""}));
+    EXPECT_EQ(cells("N", {{1, 2}, {3, 1}, {3, 2}, {4, 1}, {4, 2}}),
+              (std::vector<std::string>{"N(2):\n", "n0", "0.25", "", "1e+20"}));
+    EXPECT_EQ(cells("S", {{1, 1}, {3, 1}, {3, 2}, {4, 1}, {5, 1}}),
+              (std::vector<std::string>{"S(3):\n", "a", "b", "", "c"}));
+
+    // A second dump writes its cells over the sheet and leaves the others.
+    excel->SelectSheet(excel->FindSheet("T"));
+    excel->SetCellText(20, 20, "mine");
+    DumpTable({{7.0}}, "T", rows, columns);
+    EXPECT_EQ(cells("T", {{1, 2}, {4, 2}, {5, 3}, {20, 20}}),
+              (std::vector<std::string>{"T(1 . 1):\n", "7", "", "mine"}));
+    // Dumps save nothing.
+    EXPECT_EQ(readFile(docs / "[VQLT]VQLT2_Result.xls"), before);
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 } // namespace
