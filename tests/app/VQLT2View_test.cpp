@@ -214,6 +214,59 @@ TEST_F(MainWindowTest, ASecondDocumentInTheSameFrameShowsItsOwnRecords) {
     EXPECT_EQ(view()->m_btnStep[4].GetFaceColour(), CDlgWizard::kFaceNext);
 }
 
+// Step 1 from its button: Cancel and No change nothing; a failed redo leaves a fresh project whose
+// buttons are refreshed at once, so no later step can be pressed on it.
+TEST_F(MainWindowTest, StepOneAgainCancelledRefusedOrFailedLeavesConsistentButtons) {
+    fs::path solver = sample("vehicle.vqn");
+    CVQLT2Project stored;
+    stored.SetSolverProjectPath(solver.c_str());
+    stored.SetBasePrePostPath((folder / "missing.vqnrb").c_str());
+    stored.SetModelPrePostPath(sample("vqmodel.vqnrb").c_str());
+    stored.SetStatus(1060);
+    const fs::path file = folder / "redo.vqlt";
+    writeProjectFile(file, stored);
+    ASSERT_NE(openThroughCommandLine(file), nullptr);
+    CVQLT2Project* before = project();
+    const std::string bytes = readFile(file);
+
+    driver.expectDialog(IDD_DLG_PROJECT).click(IDCANCEL);
+    click(IDC_BUTTON_1000);
+    EXPECT_EQ(project(), before);
+    driver.expectDialog(IDD_DLG_PROJECT).click(IDOK);
+    driver.expectBox(IDS_STEP1_REDO, IDNO);
+    click(IDC_BUTTON_1000);
+    EXPECT_EQ(project(), before);
+    EXPECT_EQ(project()->GetStatus(), 1060u);
+    EXPECT_EQ(readFile(file), bytes);
+
+    driver.expectDialog(IDD_DLG_PROJECT).click(IDOK);
+    driver.expectBox(IDS_STEP1_REDO, IDYES);
+    driver.expectBox(IDS_STEP1_FAILED, IDOK);
+    click(IDC_BUTTON_1000);
+    ASSERT_NE(project(), nullptr);
+    EXPECT_EQ(project()->GetStatus(), 0u);
+    EXPECT_EQ(view()->m_btnStep[0].GetFaceColour(), CDlgWizard::kFaceNext);
+    for (int i = 1; i < 8; ++i)
+        EXPECT_FALSE(view()->m_btnStep[i].IsWindowEnabled()) << 1000 + i;
+    EXPECT_TRUE(fs::exists(folder / "[VQLT]vehicle.vqn"));
+    EXPECT_FALSE(fs::exists(folder / "[VQLT]vqmodel.vqnrb")); // the copies stop at the first failure
+}
+
+TEST_F(MainWindowTest, TheButtonStateNeedsAButtonWindowAndAProject) {
+    CColorButton loose;
+    CDlgWizard::SetButtonState(0, 1000, &loose); // no window: nothing happens
+    EXPECT_EQ(loose.GetFaceColour(), GetSysColor(COLOR_BTNFACE));
+    ASSERT_NE(open(0), nullptr);
+    CVQLT2Project* kept = app.m_pDoc->m_pProject;
+    app.m_pDoc->m_pProject = nullptr;
+    view()->m_btnStep[8].SetColour(0, 0x123456);
+    view()->OnUpdate(nullptr, 0, nullptr); // no project: the buttons stay as they are
+    EXPECT_EQ(view()->m_btnStep[8].GetFaceColour(), 0x123456u);
+    view()->FillWorksheetList();
+    EXPECT_EQ(view()->m_listWorksheet.GetItemCount(), 0);
+    app.m_pDoc->m_pProject = kept;
+}
+
 TEST(VersionResource, ReadsTheBlockOfTheExecutableAndNothingFromAFileWithoutOne) {
     CVerRes own;
     EXPECT_FALSE(own.Load(vq::programPath().c_str())); // test programs carry no version block
