@@ -20,6 +20,8 @@
 #include "platform/mfc/File.h"
 #include "platform/ole/ClassRegistry.h"
 #include "platform/win32/Process.h"
+#include "tests/automation/RecordingServer.h"
+#include "tests/support/FlakyFactory.h"
 #include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
 #include "workflow/VQLT2Doc.h"
@@ -344,6 +346,49 @@ TEST_F(Step1, TheCavityLookupsTakeTheFirstSubsystemThenLaterOnesOfTheName) {
     EXPECT_EQ(project()->GetSurfaceCavity(worksheet, "SH"), "A");
     EXPECT_EQ(project()->GetOtherCavity(worksheet, "sh"), "");
     EXPECT_EQ(project()->GetSurfaceCavity(worksheet, "none"), "");
+}
+
+} // namespace
+
+namespace {
+
+VARIANT textValue(const char* text) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = vq::bstrFromUtf8(text);
+    return v;
+}
+
+VARIANT intValue(int n) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = n;
+    return v;
+}
+
+// A leak that cannot be read fails the leak list; the client shows why.
+TEST(LeakList, AnUnreadableLeakFailsTheLoad) {
+    vq::test::TempConfig config;
+    CVQLT2App app;
+    clienttest::RecordingServer tool("tool"), project("project"), worksheet("worksheet");
+    tool.answerObject("ProjectFile", &project);
+    project.answer("FilePathName", textValue("/p/[VQLT]leak.vqnrb"));
+    project.answer("WorksheetCount", intValue(1));
+    project.answer("WorksheetPartName", textValue("P"));
+    project.answerObject("GetWorksheet", &worksheet);
+    worksheet.answer("LeakCount", intValue(2));
+    worksheet.raise("LeakName", 0, "leak unreadable");
+    vqtest::FlakyFactory factory(0, &tool, "VQNRB2.Application");
+    vq::test::Driver driver;
+    driver.expectBoxText("leak unreadable", IDOK);
+
+    CVQLT2Project leakProject;
+    CQoArray<tagVQNRBLeak> records;
+    EXPECT_FALSE(leakProject.LoadLeakList("/p/[VQLT]leak.vqnrb", records));
+    EXPECT_EQ(records.GetSize(), 0);
+    driver.verifyAllMet();
 }
 
 } // namespace
