@@ -8,8 +8,10 @@
 #include "app/DlgProjectFile.h"
 #include "platform/mfc/Resource.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/FlakyFactory.h"
 
 namespace {
 
@@ -246,6 +248,20 @@ TEST_F(StartupDialogTest, ADoubleClickOpensTheRowsOwnEntryAndEndsTheDialog) {
     ASSERT_NE(app.m_pDoc, nullptr);
     EXPECT_EQ(app.m_pDoc->GetPathName(), doc.c_str());
     EXPECT_NE(frame(), nullptr);
+}
+
+// A pre/post tool that cannot start is reported from the dialog's start; the dialog stays for the engineer.
+TEST_F(StartupDialogTest, AVersionCheckThatCannotStartAPartnerLeavesTheDialogUp) {
+    vqtest::FlakyFactory prePost(100, nullptr, "VQNRB2.Application");
+    driver.expectBox(IDS_VQNRB_START_FAILED, IDOK);
+    driver.expectDialog(IDD_DLG_PROJECT_FILE)
+        .call([](CWnd& d) {
+            EXPECT_TRUE(d.IsWindowVisible());
+            EXPECT_EQ(vq::waitCursorCount(), 0);
+        })
+        .closeBox();
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(vq::runningCompanionProcesses().empty());
 }
 
 TEST_F(StartupDialogTest, TheVersionButtonShowsTheAboutBox) {
