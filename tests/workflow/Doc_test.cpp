@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,9 @@ TEST_F(Document, AFailedSaveLeavesThePathAndTheWorkingCopiesFolderIsKept) {
     fs::path first = folder / "doc.vqlt";
     ASSERT_TRUE(doc.OnSaveDocument(first.c_str()));
     EXPECT_EQ(doc.m_pProject->GetDocumentPath().str(), first.string());
+    // A test program has no version block: the file starts with an empty version text.
+    std::ifstream in(first, std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), kFreshProject);
 
     // The folder is not there: the save fails and the project keeps its document.
     driver.expectBox(AFX_IDP_FAILED_TO_SAVE_DOC, IDOK);
