@@ -173,7 +173,7 @@ vq::DialogTemplate getIPFileTemplate()
     vq::DialogTemplate t = dialog("", 0, 0, 307, 33, WS_POPUP);
     t.exStyle = WS_EX_CLIENTEDGE;
     t.items = {
-        ownerDrawButton("VQNﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙから取得", IDC_BUTTON_1000, 7, 7, 91, 19, BS_MULTILINE),
+        ownerDrawButton("VQNﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ\nから取得", IDC_BUTTON_1000, 7, 7, 91, 19, BS_MULTILINE),
         ownerDrawButton("ﾃｷｽﾄﾌｧｲﾙから取得", IDC_BUTTON_1001, 101, 7, 91, 19, BS_MULTILINE),
         ownerDrawButton("手動で入力", IDC_BUTTON_1002, 195, 7, 57, 19, BS_MULTILINE),
         ownerDrawButton("閉じる", IDCANCEL, 261, 7, 39, 19, BS_MULTILINE),
