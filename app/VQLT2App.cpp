@@ -176,10 +176,15 @@ CExcelWrapper* CVQLT2App::GetExcelWrapper(LPCSTR lpszPath, int, BOOL bVisible)
         fail(IDS_EXCEL_START_FAILED);
     if (!lpszPath)
         return &m_ExcelWrapper;
-    if (m_ExcelWrapper.IsWorkbookOpen() && m_ExcelWrapper.GetFullName() == lpszPath)
-        return &m_ExcelWrapper;
     if (m_ExcelWrapper.IsWorkbookOpen()) {
-        m_ExcelWrapper.CloseWorkbook(FALSE, nullptr);
+        // A workbook a step has closed leaves drivers that answer with a dispatch exception.
+        try {
+            if (m_ExcelWrapper.GetFullName() == lpszPath)
+                return &m_ExcelWrapper;
+            m_ExcelWrapper.CloseWorkbook(FALSE, nullptr);
+        } catch (COleDispatchException* e) {
+            e->Delete();
+        }
         m_ExcelWrapper.ReleaseWorkbook();
     }
     BOOL opened = FALSE;

@@ -121,6 +121,16 @@ TEST_F(AppTest, AnotherWorkbookClosesTheOpenOneWithoutSavingThenOpensIt) {
     EXPECT_NE(excel->GetCellText(1, 1), "unsaved");
 }
 
+TEST_F(AppTest, AWorkbookAStepClosedIsOpenedAgain) {
+    fs::path book = sample("VQLT2_Result.xls");
+    CExcelWrapper* excel = app.GetExcelWrapper(book.c_str(), 0, FALSE);
+    excel->CloseWorkbook(FALSE, nullptr); // the client keeps the drivers of the closed workbook
+    EXPECT_EQ(app.GetExcelWrapper(book.c_str(), 0, FALSE), excel);
+    EXPECT_EQ(excel->GetFullName(), book.c_str());
+    std::vector<std::string> events = driver.events();
+    EXPECT_EQ(countOf(events, "show 2011"), 2);
+}
+
 TEST_F(AppTest, ASolverThatCannotStartIsTriedTenTimesThenReportedOnce) {
     FlakyFactory factory(100, nullptr);
     driver.expectBox(IDS_VQN_START_FAILED, IDOK);
