@@ -251,6 +251,19 @@ TEST_F(AppTest, TerminateServersEndsExcelThenTheSolverThenThePrePostTool) {
     EXPECT_EQ(ended, (std::vector<std::string>{"excel-stand-in", "VQN.EXE", "prepost-stand-in"}));
 }
 
+TEST_F(AppTest, TheRecentListLeavesOutEmptyEntriesMostRecentFirst) {
+    app.SetRegistryKey("Qorvath");
+    app.WriteProfileString("Recent File List", "File2", "/a/b.vqlt");
+    app.WriteProfileString("Recent File List", "File3", "/c/d.vqlt");
+    app.LoadStdProfileSettings(5);
+    CStringList list;
+    list.AddTail("stale");
+    app.GetRecentFileList(list);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetHead(), "/a/b.vqlt");
+    EXPECT_EQ(list.GetTail(), "/c/d.vqlt");
+}
+
 // Command lines: which road the start-up takes, and the dump flag.
 TEST_F(AppTest, TheCommandLineChoosesTheStartUpRoadAndTheDumpFlag) {
     const fs::path file = projectFile("p.vqlt", 1000);
