@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -225,6 +226,55 @@ void BM_NormalModelFloor(benchmark::State& state) {
     reportCounts(state);
 }
 BENCHMARK(BM_NormalModelFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The leak build on the sample vehicle: K cases over its leaks, every case pruning over R = 30 leak
+// records (the six leaks of the sample, five times over, on their cavity pairs). Time, solver time
+// and bytes written per case should not grow with K.
+void BM_LeakBuildPerCase(benchmark::State& state) {
+    struct LeakCase {
+        const char* leak;
+        const char* cavity;
+        const char* surface;
+    };
+    const LeakCase leaks[] = {{"ダッシュグロメット", "エンジンルーム", "車室前部"},
+                              {"ハーネス穴", "エンジンルーム", "車室前部"},
+                              {"フロントドアシール", "車外", "車室前部"},
+                              {"リアドアシール", "車外", "車室後部"},
+                              {"パーセル穴", "トランク", "車室後部"},
+                              {"トランクシール", "車外", "トランク"}};
+    const int cases = static_cast<int>(state.range(0));
+    StepDocument doc(0);
+    CVQLT2Project* p = doc.project();
+    p->SetLeakMode(1);
+    fs::copy_file(fs::path(VQ_SOURCE_DIR) / "samples" / "vehicle_leak.vqn",
+                  doc.folder.file("[VQLT]leak.vqn"));
+    p->GetAseaModelGroup()->GetModel(0)->SetVQNPath(doc.folder.file("[VQLT]leak.vqn").c_str());
+    for (int r = 0; r < 30; ++r)
+        p->m_arrLeak.Add({"part", leaks[r % 6].leak, leaks[r % 6].cavity, leaks[r % 6].surface});
+    CVQLT2InputData* input = p->GetInputData();
+    for (int k = 0; k < cases; ++k) {
+        input->m_listDescription.AddTail((std::string(leaks[k % 6].leak) + "[part]").c_str());
+        input->m_listInputPower.AddTail(leaks[k % 6].cavity);
+        input->m_listTarget.AddTail(leaks[k % 6].surface);
+        input->m_deltaSpl.push_back(std::vector<double>(kBands, 1.0));
+    }
+    CVQLT2InitialModel builder(p);
+    resetSolverCounters();
+    for (auto _ : state)
+        if (!builder.CreateStepModel(0))
+            state.SkipWithError("the build failed");
+    uintmax_t bytes = 0;
+    for (const auto& e : fs::directory_iterator(doc.folder.path))
+        if (e.path().filename().string().find("_VQ_Step0_") != std::string::npos)
+            bytes += fs::file_size(e.path());
+    const double perCase = static_cast<double>(state.iterations()) * cases;
+    state.counters["ms_per_case"] =
+        benchmark::Counter(perCase, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["solver_ms_per_case"] = 1e3 * solverCounters().solveSeconds / perCase;
+    state.counters["bytes_per_file"] = static_cast<double>(bytes) / std::min(cases, 6);
+    state.counters["copies_per_case"] = static_cast<double>(solverCounters().modelCopies) / perCase;
+}
+BENCHMARK(BM_LeakBuildPerCase)->Arg(6)->Arg(12)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The result sheets at K = 50: step 0 recreates them, step 5 adds a column.
 void BM_WriteResultsToExcel(benchmark::State& state) {
