@@ -660,6 +660,13 @@ BOOL CExcelWrapper::QuitAndTerminate()
     return TRUE;
 }
 
+void CExcelWrapper::ReleaseWorkbook()
+{
+    m_cells.ReleaseDispatch();
+    m_worksheet.ReleaseDispatch();
+    m_workbook.ReleaseDispatch();
+}
+
 void CExcelWrapper::ReleaseAll()
 {
     m_cells.ReleaseDispatch();

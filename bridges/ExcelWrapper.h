@@ -156,6 +156,10 @@ public:
     HWND FindMainWindow();
     DWORD GetExcelProcessId();
     void ReleaseAll();
+    // TRUE while the client holds a workbook (GetFullName needs one).
+    BOOL IsWorkbookOpen() const { return IsAttached(m_workbook); }
+    // Lets go of the workbook, its current sheet and cells, keeping Excel: after a close or a failed open.
+    void ReleaseWorkbook();
 
 protected:
     BOOL IsAttached(const COleDispatchDriver& driver) const { return driver.m_lpDispatch != nullptr; }

@@ -7,6 +7,7 @@
 #include "companions/solver/Project.h"
 #include "companions/solver/ResultData.h"
 #include "companions/solver/SeaData.h"
+#include "companions/solver/SolverCounters.h"
 #include "companions/solver/TrimDatabase.h"
 #include "companions/solver/UserData.h"
 #include "datacore/model/QoSubsystemTable.h"
@@ -256,6 +257,8 @@ CouplingSet ModelProject::effectiveCouplings() const {
 }
 
 ResultData* ModelProject::solve(const char* powerName) {
+    SolveTimer timer;
+    ++solverCounters().solves;
     InputPowerData* power = m_pProject ? m_pProject->findInputPower(powerName) : nullptr;
     CouplingSet couplings = effectiveCouplings();
     if (!power || couplings.internal.size() != m_structure.subsystems.size())
@@ -360,7 +363,9 @@ IDispatch* ModelProject::Solve(LPCSTR powerName, LONG, BOOL, BOOL, BOOL) {
 }
 
 IDispatch* ModelProject::GetResultData(LPCSTR powerName, LONG) {
-    return handOut(storedResult(powerName));
+    ResultData* stored = storedResult(powerName);
+    solverCounters().cacheHits += stored ? 1 : 0;
+    return handOut(stored);
 }
 
 BOOL ModelProject::ApplyUserDefinedData(LPCSTR name, LONG selector) {

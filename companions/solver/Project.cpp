@@ -6,6 +6,7 @@
 #include "companions/solver/ModelProject.h"
 #include "companions/solver/PrePostImport.h"
 #include "companions/solver/ProjectFile.h"
+#include "companions/solver/SolverCounters.h"
 #include "companions/solver/UserData.h"
 #include "datacore/automation/AutomationHelpers.h"
 #include "platform/ole/SafeArray.h"
@@ -62,6 +63,7 @@ Project::~Project() {
 }
 
 Project* Project::open(const std::string& path) {
+    ++solverCounters().projectOpens;
     auto* project = new Project;
     try {
         readProjectText(text::readFile(path), *project);
@@ -277,6 +279,7 @@ CString Project::GetFilePathName() {
 
 BOOL Project::Save() {
     use();
+    ++solverCounters().saves;
     try {
         save();
         return TRUE;
@@ -288,6 +291,7 @@ BOOL Project::Save() {
 
 BOOL Project::SaveAs(LPCSTR path) {
     use();
+    ++solverCounters().saveAs;
     if (!path || !*path)
         return FALSE;
     try {
@@ -318,6 +322,7 @@ void Project::RemoveModelProject(LONG index) {
 
 IDispatch* Project::CopyModelProject(LONG source, LPCSTR name, BOOL) {
     use();
+    ++solverCounters().modelCopies;
     return handOut(copyModel(static_cast<int>(source), CString(name)));
 }
 
@@ -352,10 +357,12 @@ BOOL Project::ImportVQNRBFromFile(LPCSTR path, LONG index, const VARIANT& worksh
 }
 
 void Project::UpdateASEAData(LONG index) {
+    SolveTimer timer;
     usedModel(index)->updateAsea();
 }
 
 void Project::UpdateHSEAData(LONG index, BOOL insertionLoss) {
+    SolveTimer timer;
     usedModel(index)->updateHsea(insertionLoss != FALSE);
 }
 

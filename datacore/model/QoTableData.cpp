@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -35,6 +36,35 @@ bool skipDigits(const char*& p)
     return p != start;
 }
 
+// The end of the decimal number that starts at p (sign, digits with an optional
+// point, optional exponent), or nullptr when none starts there. An exponent
+// without digits is not part of the number; strict refuses it.
+const char* scanDecimal(const char* p, bool strict)
+{
+    if (*p == '+' || *p == '-')
+        ++p;
+    bool intDigits = skipDigits(p);
+    bool fracDigits = false;
+    if (*p == '.') {
+        const char* q = p + 1;
+        fracDigits = skipDigits(q);
+        if (intDigits || fracDigits)
+            p = q;
+    }
+    if (!intDigits && !fracDigits)
+        return nullptr;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        if (*q == '+' || *q == '-')
+            ++q;
+        if (skipDigits(q))
+            p = q;
+        else if (strict)
+            return nullptr;
+    }
+    return p;
+}
+
 } // namespace
 
 vq::FrameCloser vq::setFrameCloser(FrameCloser closer)
@@ -58,30 +88,35 @@ bool vq::readNumberStrict(const char* field, double& value)
     while (isBlank(*p))
         ++p;
     const char* start = p;
-    if (*p == '+' || *p == '-')
-        ++p;
-    bool intDigits = skipDigits(p);
-    bool fracDigits = false;
-    if (*p == '.') {
-        ++p;
-        fracDigits = skipDigits(p);
-    }
-    if (!intDigits && !fracDigits)
+    const char* end = scanDecimal(start, true);
+    if (!end)
         return false;
-    if (*p == 'e' || *p == 'E') {
-        ++p;
-        if (*p == '+' || *p == '-')
-            ++p;
-        if (!skipDigits(p))
-            return false;
-    }
-    const char* end = p;
+    p = end;
     while (isBlank(*p))
         ++p;
     if (*p != '\0')
         return false;
     value = strtod_l(std::string(start, end).c_str(), nullptr, cLocale());
     return true;
+}
+
+double vq::readNumberPrefix(const char* text, bool* overflow)
+{
+    if (overflow)
+        *overflow = false;
+    if (!text)
+        return 0.0;
+    const char* start = text;
+    while (isBlank(*start))
+        ++start;
+    const char* end = scanDecimal(start, false);
+    if (!end)
+        return 0.0;
+    errno = 0;
+    double value = strtod_l(std::string(start, end).c_str(), nullptr, cLocale());
+    if (overflow && errno == ERANGE && std::isinf(value))
+        *overflow = true;
+    return value;
 }
 
 double vq::atofC(const char* text) { return text ? strtod_l(text, nullptr, cLocale()) : 0.0; }

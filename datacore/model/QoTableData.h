@@ -125,6 +125,11 @@ void closeFrameWindow(CFrameWnd* pFrame);
 bool readNumberStrict(const char* field, double& value);
 // atof in the C locale: the longest leading number, 0.0 when there is none.
 double atofC(const char* text);
+// A cell text's number in the C locale: leading blanks skipped, the longest
+// decimal prefix (sign, digits, point, exponent) read and the rest ignored;
+// 0.0 when none. No "inf", "nan" or hex ("0x10" reads 0). A value too large
+// for a double gives +-HUGE_VAL and sets *overflow.
+double readNumberPrefix(const char* text, bool* overflow = nullptr);
 // Tab-separated fields, each cut to at most 255 bytes.
 std::vector<CString> splitTabFields(const CString& line);
 } // namespace vq

@@ -29,8 +29,8 @@ namespace {
 // Icons of icon statics, loaded once per id for the rest of the run (as shared icons are).
 HICON sharedIcon(UINT id)
 {
-    static std::map<UINT, HICON> icons;
-    auto [it, inserted] = icons.try_emplace(id, nullptr);
+    static auto* icons = new std::map<UINT, HICON>; // never destroyed: the icons stay reachable to the end
+    auto [it, inserted] = icons->try_emplace(id, nullptr);
     if (inserted)
         it->second = static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCE(id), IMAGE_ICON, 32, 32, LR_SHARED));
     return it->second;

@@ -12,15 +12,13 @@ IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
 CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                            CRuntimeClass* pViewClass)
-    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass)
-{
-}
+    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass),
+      m_pViewClass(pViewClass) {}
 
 CDocTemplate::~CDocTemplate() = default;
 
 // The fields of the string resource, separated by line feeds.
-BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
-{
+BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
     std::string all = vq::loadResourceString(m_nIDResource);
     rString.Empty();
     size_t start = 0;
@@ -33,12 +31,12 @@ BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
     if (start > all.size())
         return FALSE;
     size_t end = all.find('\n', start);
-    rString = CString(std::string_view(all).substr(start, end == std::string::npos ? std::string::npos : end - start));
+    rString = CString(
+        std::string_view(all).substr(start, end == std::string::npos ? std::string::npos : end - start));
     return TRUE;
 }
 
-CDocument* CDocTemplate::CreateNewDocument()
-{
+CDocument* CDocTemplate::CreateNewDocument() {
     if (!m_pDocClass)
         return nullptr;
     auto* doc = dynamic_cast<CDocument*>(m_pDocClass->CreateObject());
@@ -47,8 +45,7 @@ CDocument* CDocTemplate::CreateNewDocument()
     return doc;
 }
 
-CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*)
-{
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*) {
     if (!m_pFrameClass)
         return nullptr;
     CCreateContext context;
@@ -70,17 +67,19 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*)
     return frame;
 }
 
-void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible)
-{
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible) {
     pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
 }
 
-void CDocTemplate::AddDocument(CDocument* pDoc) { pDoc->m_pDocTemplate = this; }
+void CDocTemplate::AddDocument(CDocument* pDoc) {
+    pDoc->m_pDocTemplate = this;
+}
 
-void CDocTemplate::RemoveDocument(CDocument* pDoc) { pDoc->m_pDocTemplate = nullptr; }
+void CDocTemplate::RemoveDocument(CDocument* pDoc) {
+    pDoc->m_pDocTemplate = nullptr;
+}
 
-void CDocTemplate::CloseAllDocuments(BOOL)
-{
+void CDocTemplate::CloseAllDocuments(BOOL) {
     POSITION pos = GetFirstDocPosition();
     while (pos) {
         CDocument* doc = GetNextDoc(pos);
@@ -88,8 +87,7 @@ void CDocTemplate::CloseAllDocuments(BOOL)
     }
 }
 
-BOOL CDocTemplate::SaveAllModified()
-{
+BOOL CDocTemplate::SaveAllModified() {
     POSITION pos = GetFirstDocPosition();
     while (pos)
         if (!GetNextDoc(pos)->SaveModified())
@@ -99,51 +97,42 @@ BOOL CDocTemplate::SaveAllModified()
 
 CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                                        CRuntimeClass* pViewClass)
-    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass)
-{
-}
+    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass) {}
 
-CSingleDocTemplate::~CSingleDocTemplate()
-{
+CSingleDocTemplate::~CSingleDocTemplate() {
     if (m_pOnlyDoc)
         m_pOnlyDoc->m_pDocTemplate = nullptr;
 }
 
-void CSingleDocTemplate::AddDocument(CDocument* pDoc)
-{
+void CSingleDocTemplate::AddDocument(CDocument* pDoc) {
     CDocTemplate::AddDocument(pDoc);
     m_pOnlyDoc = pDoc;
 }
 
-void CSingleDocTemplate::RemoveDocument(CDocument* pDoc)
-{
+void CSingleDocTemplate::RemoveDocument(CDocument* pDoc) {
     CDocTemplate::RemoveDocument(pDoc);
     if (m_pOnlyDoc == pDoc)
         m_pOnlyDoc = nullptr;
 }
 
-POSITION CSingleDocTemplate::GetFirstDocPosition() const
-{
+POSITION CSingleDocTemplate::GetFirstDocPosition() const {
     return m_pOnlyDoc ? reinterpret_cast<POSITION>(m_pOnlyDoc) : nullptr;
 }
 
-CDocument* CSingleDocTemplate::GetNextDoc(POSITION& rPos) const
-{
+CDocument* CSingleDocTemplate::GetNextDoc(POSITION& rPos) const {
     CDocument* doc = reinterpret_cast<CDocument*>(rPos);
     rPos = nullptr;
     return doc;
 }
 
-void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument)
-{
+void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument) {
     CString title;
     if (!GetDocString(title, docName) || title.IsEmpty())
         title = CString(std::string_view(vq::loadResourceString(AFX_IDS_UNTITLED)));
     pDocument->SetTitle(title);
 }
 
-CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible)
-{
+CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible) {
     CDocument* doc = m_pOnlyDoc;
     CFrameWnd* frame = nullptr;
     bool created = false;
@@ -187,9 +176,19 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
         if (!created)
             doc->m_bAutoDelete = autoDelete;
     };
+    // An exception out of the document's own roads drops what this call made, as a failure does.
+    auto guarded = [&](auto&& road) -> BOOL {
+        try {
+            return road();
+        } catch (...) {
+            if (frameIsNew)
+                dropFrame();
+            throw;
+        }
+    };
     if (!lpszPathName) {
         SetDefaultTitle(doc);
-        if (!doc->OnNewDocument()) {
+        if (!guarded([&] { return doc->OnNewDocument(); })) {
             if (frameIsNew)
                 dropFrame();
             return nullptr;
@@ -197,7 +196,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
     } else {
         BOOL wasModified = doc->IsModified();
         doc->SetModifiedFlag(FALSE);
-        if (!doc->OnOpenDocument(lpszPathName)) {
+        if (!guarded([&] { return doc->OnOpenDocument(lpszPathName); })) {
             if (frameIsNew) {
                 dropFrame();
             } else if (!doc->IsModified()) {

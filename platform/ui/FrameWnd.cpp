@@ -77,7 +77,11 @@ QKeySequence keyOf(const vq::Accelerator& a)
 
 CFrameWnd::CFrameWnd() = default;
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd()
+{
+    if (m_hIcon)
+        DestroyIcon(m_hIcon);
+}
 
 BOOL CFrameWnd::Create(LPCSTR, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, LPCSTR,
                        DWORD dwExStyle, CCreateContext* pContext)
@@ -105,8 +109,12 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     std::string title = full.substr(0, full.find('\n'));
     if (!Create(nullptr, title.c_str(), dwDefaultStyle, rectDefault, pParentWnd, nullptr, 0, pContext))
         return FALSE;
-    if (HICON icon = static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCE(nIDResource), IMAGE_ICON, 32, 32, 0)))
+    if (HICON icon = static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCE(nIDResource), IMAGE_ICON, 32, 32, 0))) {
         SetIcon(icon, TRUE);
+        if (m_hIcon)
+            DestroyIcon(m_hIcon);
+        m_hIcon = icon;
+    }
     return TRUE;
 }
 

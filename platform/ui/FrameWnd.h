@@ -69,4 +69,5 @@ private:
     CCreateContext* m_pCreateContext = nullptr;
     UINT m_nIDResource = 0;
     DWORD m_dwDockStyle = 0;
+    HICON m_hIcon = nullptr; // the frame's icon from its resource, owned
 };

@@ -23,23 +23,26 @@ struct ScriptedDriver::Expectation {
     std::vector<std::string> paths;
     bool cancel = false;
     Script script;
+    std::function<void()> before; // run while a box is up, before it gets its answer
 };
 
 namespace {
 
 // What nobody asked for gets the answer that changes nothing.
-int safeAnswer(UINT type)
-{
+int safeAnswer(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OK: return IDOK;
-    case MB_YESNO: return IDNO;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    default: return IDCANCEL;
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    default:
+        return IDCANCEL;
     }
 }
 
-std::string windowName(CWnd& w)
-{
+std::string windowName(CWnd& w) {
     if (auto* d = dynamic_cast<CDialog*>(&w); d && d->templateId())
         return std::to_string(d->templateId());
     CString caption;
@@ -48,8 +51,7 @@ std::string windowName(CWnd& w)
 }
 
 // A visible top-level dialog of the template, the most recently made first.
-CDialog* findDialog(UINT templateId)
-{
+CDialog* findDialog(UINT templateId) {
     CDialog* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         WindowHost* h = WindowHost::fromWidget(w);
@@ -60,32 +62,33 @@ CDialog* findDialog(UINT templateId)
     return found;
 }
 
-void sendKey(QWidget* target, UINT vk)
-{
+void sendKey(QWidget* target, UINT vk) {
     int key = qtKeyOf(vk);
-    QString text = vk == VK_RETURN ? "\r" : vk == VK_ESCAPE ? QString(QChar(27)) : vk == VK_SPACE ? " " : QString();
+    QString text = vk == VK_RETURN   ? "\r"
+                   : vk == VK_ESCAPE ? QString(QChar(27))
+                   : vk == VK_SPACE  ? " "
+                                     : QString();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &release);
 }
 
-void sendClick(QWidget* target)
-{
+void sendClick(QWidget* target) {
     QPointF centre(target->width() / 2.0, target->height() / 2.0);
     QPointF global = target->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
 }
 
-const char* kindName(ScriptedAction::Kind k)
-{
-    static const char* const names[] = {"click",     "key",      "close box",   "set text",    "check",
-                                        "choose",    "check row", "select row", "double-click row",
-                                        "focus",     "grid edit", "chart press", "chart move", "chart release",
-                                        "call"};
+const char* kindName(ScriptedAction::Kind k) {
+    static const char* const names[] = {"click",     "key",         "close box",  "set text",         "check",
+                                        "choose",    "check row",   "select row", "double-click row", "focus",
+                                        "grid edit", "chart press", "chart move", "chart release",    "call"};
     return names[k];
 }
 
@@ -93,65 +96,56 @@ const char* kindName(ScriptedAction::Kind k)
 
 // --- Script builders --------------------------------------------------------------------
 
-ScriptedDriver::Script& ScriptedDriver::Script::key(UINT vk)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::key(UINT vk) {
     ScriptedAction a{ScriptedAction::Key, 0};
     a.row = static_cast<int>(vk);
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::setText(int id, std::string text)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::setText(int id, std::string text) {
     ScriptedAction a{ScriptedAction::SetText, id};
     a.text = std::move(text);
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::check(int id, bool on)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::check(int id, bool on) {
     ScriptedAction a{ScriptedAction::Check, id};
     a.on = on;
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::choose(int id, std::string entry)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::choose(int id, std::string entry) {
     ScriptedAction a{ScriptedAction::Choose, id};
     a.text = std::move(entry);
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::chooseIndex(int id, int index)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::chooseIndex(int id, int index) {
     ScriptedAction a{ScriptedAction::Choose, id};
     a.row = index;
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::checkRow(int id, int row, bool on)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::checkRow(int id, int row, bool on) {
     ScriptedAction a{ScriptedAction::CheckRow, id};
     a.row = row;
     a.on = on;
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::selectRow(int id, int row)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::selectRow(int id, int row) {
     ScriptedAction a{ScriptedAction::SelectRow, id};
     a.row = row;
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::doubleClickRow(int id, int row)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::doubleClickRow(int id, int row) {
     ScriptedAction a{ScriptedAction::DoubleClickRow, id};
     a.row = row;
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::gridEdit(int id, int row, int column, std::string text)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::gridEdit(int id, int row, int column, std::string text) {
     ScriptedAction a{ScriptedAction::GridEdit, id};
     a.row = row;
     a.column = column;
@@ -159,29 +153,25 @@ ScriptedDriver::Script& ScriptedDriver::Script::gridEdit(int id, int row, int co
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::chartPress(int id, POINT p)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::chartPress(int id, POINT p) {
     ScriptedAction a{ScriptedAction::ChartPress, id};
     a.point = p;
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::chartMove(int id, POINT p)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::chartMove(int id, POINT p) {
     ScriptedAction a{ScriptedAction::ChartMove, id};
     a.point = p;
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::chartRelease(int id, POINT p)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::chartRelease(int id, POINT p) {
     ScriptedAction a{ScriptedAction::ChartRelease, id};
     a.point = p;
     return add(std::move(a));
 }
 
-ScriptedDriver::Script& ScriptedDriver::Script::call(std::function<void(CWnd&)> fn)
-{
+ScriptedDriver::Script& ScriptedDriver::Script::call(std::function<void(CWnd&)> fn) {
     ScriptedAction a{ScriptedAction::Call, 0};
     a.call = std::move(fn);
     return add(std::move(a));
@@ -189,21 +179,18 @@ ScriptedDriver::Script& ScriptedDriver::Script::call(std::function<void(CWnd&)> 
 
 // --- The driver --------------------------------------------------------------------------
 
-ScriptedDriver::ScriptedDriver()
-{
+ScriptedDriver::ScriptedDriver() {
     ensureQtApplication();
     m_previous = setUiDriver(this);
 }
 
-ScriptedDriver::~ScriptedDriver()
-{
+ScriptedDriver::~ScriptedDriver() {
     if (!m_verified)
         verifyAllMet();
     setUiDriver(m_previous);
 }
 
-void ScriptedDriver::expectBox(UINT promptId, int answer)
-{
+void ScriptedDriver::expectBox(UINT promptId, int answer) {
     auto e = std::make_unique<Expectation>();
     e->kind = Expectation::Box;
     e->id = promptId;
@@ -211,8 +198,7 @@ void ScriptedDriver::expectBox(UINT promptId, int answer)
     m_queue.push_back(std::move(e));
 }
 
-void ScriptedDriver::expectBoxText(std::string text, int answer)
-{
+void ScriptedDriver::expectBoxText(std::string text, int answer) {
     auto e = std::make_unique<Expectation>();
     e->kind = Expectation::BoxText;
     e->text = std::move(text);
@@ -220,8 +206,17 @@ void ScriptedDriver::expectBoxText(std::string text, int answer)
     m_queue.push_back(std::move(e));
 }
 
-ScriptedDriver::Script& ScriptedDriver::expectDialog(UINT templateId)
-{
+void ScriptedDriver::expectBox(UINT promptId, int answer, std::function<void()> before) {
+    expectBox(promptId, answer);
+    m_queue.back()->before = std::move(before);
+}
+
+void ScriptedDriver::expectBoxText(std::string text, int answer, std::function<void()> before) {
+    expectBoxText(std::move(text), answer);
+    m_queue.back()->before = std::move(before);
+}
+
+ScriptedDriver::Script& ScriptedDriver::expectDialog(UINT templateId) {
     auto e = std::make_unique<Expectation>();
     e->kind = Expectation::Dialog;
     e->id = templateId;
@@ -229,24 +224,21 @@ ScriptedDriver::Script& ScriptedDriver::expectDialog(UINT templateId)
     return m_queue.back()->script;
 }
 
-void ScriptedDriver::expectFileDialog(std::vector<std::string> paths)
-{
+void ScriptedDriver::expectFileDialog(std::vector<std::string> paths) {
     auto e = std::make_unique<Expectation>();
     e->kind = Expectation::FileDialog;
     e->paths = std::move(paths);
     m_queue.push_back(std::move(e));
 }
 
-void ScriptedDriver::expectFileDialogCancel()
-{
+void ScriptedDriver::expectFileDialogCancel() {
     auto e = std::make_unique<Expectation>();
     e->kind = Expectation::FileDialog;
     e->cancel = true;
     m_queue.push_back(std::move(e));
 }
 
-ScriptedDriver::Script& ScriptedDriver::expectPump(UINT windowTemplateId)
-{
+ScriptedDriver::Script& ScriptedDriver::expectPump(UINT windowTemplateId) {
     auto e = std::make_unique<Expectation>();
     e->kind = Expectation::Pump;
     e->id = windowTemplateId;
@@ -254,13 +246,11 @@ ScriptedDriver::Script& ScriptedDriver::expectPump(UINT windowTemplateId)
     return m_queue.back()->script;
 }
 
-void ScriptedDriver::setFailureHandler(std::function<void(const std::string&)> handler)
-{
+void ScriptedDriver::setFailureHandler(std::function<void(const std::string&)> handler) {
     m_failureHandler = std::move(handler);
 }
 
-std::vector<std::string> ScriptedDriver::events() const
-{
+std::vector<std::string> ScriptedDriver::events() const {
     std::vector<std::string> out;
     for (const std::string& e : m_log)
         if (e != "pump")
@@ -268,19 +258,22 @@ std::vector<std::string> ScriptedDriver::events() const
     return out;
 }
 
-std::string ScriptedDriver::describe(const Expectation& e) const
-{
+std::string ScriptedDriver::describe(const Expectation& e) const {
     switch (e.kind) {
-    case Expectation::Box: return "message box " + std::to_string(e.id);
-    case Expectation::BoxText: return "message box '" + e.text + "'";
-    case Expectation::Dialog: return "dialog " + std::to_string(e.id);
-    case Expectation::FileDialog: return "file dialog";
-    default: return "pump on window " + std::to_string(e.id);
+    case Expectation::Box:
+        return "message box " + std::to_string(e.id);
+    case Expectation::BoxText:
+        return "message box '" + e.text + "'";
+    case Expectation::Dialog:
+        return "dialog " + std::to_string(e.id);
+    case Expectation::FileDialog:
+        return "file dialog";
+    default:
+        return "pump on window " + std::to_string(e.id);
     }
 }
 
-void ScriptedDriver::verifyAllMet()
-{
+void ScriptedDriver::verifyAllMet() {
     m_verified = true;
     while (!m_queue.empty()) {
         fail("expected " + describe(*m_queue.front()) + " did not come");
@@ -288,8 +281,7 @@ void ScriptedDriver::verifyAllMet()
     }
 }
 
-void ScriptedDriver::fail(const std::string& message)
-{
+void ScriptedDriver::fail(const std::string& message) {
     m_failures.push_back(message);
     m_log.push_back("FAILED " + message);
     if (m_failureHandler)
@@ -298,15 +290,19 @@ void ScriptedDriver::fail(const std::string& message)
         std::fprintf(stderr, "[scripted driver] %s\n", message.c_str());
 }
 
-int ScriptedDriver::messageBox(const MessageBoxRequest& request)
-{
+int ScriptedDriver::messageBox(const MessageBoxRequest& request) {
     Expectation* head = m_queue.empty() ? nullptr : m_queue.front().get();
-    bool matches = head && ((head->kind == Expectation::Box && request.promptId != 0 && head->id == request.promptId) ||
-                            (head->kind == Expectation::BoxText && head->text == request.text));
+    bool matches =
+        head && ((head->kind == Expectation::Box && request.promptId != 0 && head->id == request.promptId) ||
+                 (head->kind == Expectation::BoxText && head->text == request.text));
     int answer = safeAnswer(request.type);
     if (matches) {
-        answer = head->answer;
+        // Taken off the queue first, so that what the action shows meets the expectations after it.
+        std::unique_ptr<Expectation> e = std::move(m_queue.front());
         m_queue.pop_front();
+        answer = e->answer;
+        if (e->before)
+            e->before();
     } else {
         fail("unexpected message box " + std::to_string(request.promptId) + " '" + request.text + "'" +
              (head ? " while expecting " + describe(*head) : std::string()));
@@ -315,8 +311,7 @@ int ScriptedDriver::messageBox(const MessageBoxRequest& request)
     return answer;
 }
 
-void ScriptedDriver::modalDialog(CDialog& dialog)
-{
+void ScriptedDriver::modalDialog(CDialog& dialog) {
     m_log.push_back("dialog " + std::to_string(dialog.templateId()));
     Expectation* head = m_queue.empty() ? nullptr : m_queue.front().get();
     if (!head || head->kind != Expectation::Dialog || head->id != dialog.templateId()) {
@@ -330,7 +325,8 @@ void ScriptedDriver::modalDialog(CDialog& dialog)
     HWND hwnd = dialog.m_hWnd;
     for (const ScriptedAction& a : e->script.actions) {
         if (CWnd::FromHandlePermanent(hwnd) != &dialog || dialog.endRequested()) {
-            fail(std::string("dialog ") + std::to_string(e->id) + " ended before the action '" + kindName(a.kind) + "'");
+            fail(std::string("dialog ") + std::to_string(e->id) + " ended before the action '" +
+                 kindName(a.kind) + "'");
             return;
         }
         act(dialog, a);
@@ -341,8 +337,7 @@ void ScriptedDriver::modalDialog(CDialog& dialog)
 
 // A dialog still open after its actions gets some turns of the event loop
 // (posted messages may end it), then it is ended and the test fails.
-void ScriptedDriver::watch(CDialog& dialog, int turnsLeft)
-{
+void ScriptedDriver::watch(CDialog& dialog, int turnsLeft) {
     HWND hwnd = dialog.m_hWnd;
     QTimer::singleShot(0, [this, &dialog, hwnd, turnsLeft] {
         if (CWnd::FromHandlePermanent(hwnd) != &dialog || dialog.endRequested() || !dialog.isModalRunning())
@@ -356,8 +351,7 @@ void ScriptedDriver::watch(CDialog& dialog, int turnsLeft)
     });
 }
 
-bool ScriptedDriver::fileDialog(const FileDialogRequest& request, std::vector<std::string>& paths)
-{
+bool ScriptedDriver::fileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) {
     m_log.push_back(std::string("file ") + (request.open ? "open" : "save") + " '" + request.title + "'");
     Expectation* head = m_queue.empty() ? nullptr : m_queue.front().get();
     if (!head || head->kind != Expectation::FileDialog) {
@@ -371,13 +365,11 @@ bool ScriptedDriver::fileDialog(const FileDialogRequest& request, std::vector<st
     return chosen;
 }
 
-void ScriptedDriver::windowShown(CWnd& window, bool shown)
-{
+void ScriptedDriver::windowShown(CWnd& window, bool shown) {
     m_log.push_back(std::string(shown ? "show " : "hide ") + windowName(window));
 }
 
-void ScriptedDriver::pump()
-{
+void ScriptedDriver::pump() {
     m_log.push_back("pump");
     Expectation* head = m_queue.empty() ? nullptr : m_queue.front().get();
     if (!head || head->kind != Expectation::Pump)
@@ -393,12 +385,15 @@ void ScriptedDriver::pump()
         act(*window, a);
 }
 
-void ScriptedDriver::clipboardWritten(const std::string& text) { m_log.push_back("clipboard " + text); }
+void ScriptedDriver::clipboardWritten(const std::string& text) {
+    m_log.push_back("clipboard " + text);
+}
 
-void ScriptedDriver::waitCursor(bool begin) { m_log.push_back(begin ? "wait begin" : "wait end"); }
+void ScriptedDriver::waitCursor(bool begin) {
+    m_log.push_back(begin ? "wait begin" : "wait end");
+}
 
-bool ScriptedDriver::act(CWnd& window, const ScriptedAction& a)
-{
+bool ScriptedDriver::act(CWnd& window, const ScriptedAction& a) {
     std::string where = "window " + windowName(window);
     if (a.kind == ScriptedAction::Call) {
         a.call(window);
@@ -417,7 +412,8 @@ bool ScriptedDriver::act(CWnd& window, const ScriptedAction& a)
         return false;
     }
     auto cannot = [&](const char* why) {
-        fail(std::string(kindName(a.kind)) + ": control " + std::to_string(a.controlId) + " of " + where + " " + why);
+        fail(std::string(kindName(a.kind)) + ": control " + std::to_string(a.controlId) + " of " + where +
+             " " + why);
         return false;
     };
     switch (a.kind) {

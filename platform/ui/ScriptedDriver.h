@@ -41,7 +41,7 @@ struct ScriptedAction {
     Kind kind = Click;
     int controlId = 0; // 0: the window itself
     std::string text{};
-    int row = -1;      // row, entry index or virtual key
+    int row = -1; // row, entry index or virtual key
     int column = -1;
     bool on = true;
     POINT point{0, 0};
@@ -79,8 +79,7 @@ public:
         std::vector<ScriptedAction> actions;
 
     private:
-        Script& add(ScriptedAction a)
-        {
+        Script& add(ScriptedAction a) {
             actions.push_back(std::move(a));
             return *this;
         }
@@ -88,6 +87,10 @@ public:
 
     void expectBox(UINT promptId, int answer);
     void expectBoxText(std::string text, int answer);
+    // The same, with an action run while the box is up (the engineer works in another window before
+    // answering); the box then gets its answer.
+    void expectBox(UINT promptId, int answer, std::function<void()> before);
+    void expectBoxText(std::string text, int answer, std::function<void()> before);
     Script& expectDialog(UINT templateId);
     void expectFileDialog(std::vector<std::string> paths);
     void expectFileDialogCancel();

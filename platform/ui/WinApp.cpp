@@ -500,13 +500,35 @@ BOOL CWinApp::SaveAllModified()
     return TRUE;
 }
 
+namespace {
+
+// "-x" is always a switch; "/x" only when x is ASCII letters and digits (/p, /LF, /Embedding), so
+// that an absolute path stays a parameter.
+bool isSwitch(const std::string& a)
+{
+    if (a.size() < 2)
+        return false;
+    if (a[0] == '-')
+        return true;
+    if (a[0] != '/')
+        return false;
+    for (size_t i = 1; i < a.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(a[i]);
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
     initNames();
     const auto& args = vq::commandLineArguments();
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        bool flag = a.size() > 1 && (a[0] == '/' || a[0] == '-');
+        bool flag = isSwitch(a);
         rCmdInfo.ParseParam(flag ? a.c_str() + 1 : a.c_str(), flag, i + 1 == args.size());
     }
 }

@@ -15,3 +15,9 @@ std::string vq::programFolder() {
         return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
+
+std::string vq::programPath() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}

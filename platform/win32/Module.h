@@ -6,4 +6,6 @@
 namespace vq {
 // The folder of the running executable, without a trailing '/'.
 std::string programFolder();
+// The running executable's own file.
+std::string programPath();
 } // namespace vq

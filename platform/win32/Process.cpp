@@ -110,6 +110,22 @@ bool vq::isProcessRunning(DWORD processId) {
     return it != procs.end() && it->second.running;
 }
 
+std::vector<std::string> vq::runningCompanionProcesses() {
+    std::vector<std::string> out;
+    for (const auto& [id, entry] : table().processes)
+        if (entry.running)
+            out.push_back(entry.imageName);
+    return out;
+}
+
+std::vector<DWORD> vq::runningCompanionProcessIds() {
+    std::vector<DWORD> out;
+    for (const auto& [id, entry] : table().processes)
+        if (entry.running)
+            out.push_back(id);
+    return out;
+}
+
 void vq::setProcessTerminateHandler(DWORD processId, std::function<void()> handler) {
     auto it = table().processes.find(processId);
     if (it != table().processes.end())

@@ -8,6 +8,7 @@
 // and the objects of that process are dead to their clients.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/Handles.h"
 
@@ -53,6 +54,10 @@ DWORD currentProcessId();
 DWORD hostProcessId();
 // Called once when the process is ended (after its windows are gone); replaces any earlier one.
 void setProcessTerminateHandler(DWORD processId, std::function<void()> handler);
+// The image names of the companion processes that have not been ended, in order of their ids.
+std::vector<std::string> runningCompanionProcesses();
+// Their ids, in the same order.
+std::vector<DWORD> runningCompanionProcessIds();
 // Forgets every companion process and window (tests start from a clean table).
 void resetProcessTable();
 

@@ -186,6 +186,24 @@ TEST_F(StandIn, OpeningTheOpenWorkbookAgainKeepsWhatWasTyped)
     EXPECT_TRUE(x.QuitAndTerminate());
 }
 
+TEST_F(StandIn, TheWorkbookTestAndReleaseLeaveExcelRunning)
+{
+    CExcelWrapper x;
+    ASSERT_TRUE(x.Create(FALSE));
+    EXPECT_FALSE(x.IsWorkbookOpen()); // GetFullName would have nothing to ask
+    ASSERT_TRUE(x.OpenWorkbook(path.c_str()));
+    EXPECT_TRUE(x.IsWorkbookOpen());
+    EXPECT_TRUE(x.CloseWorkbook(FALSE, nullptr));
+    EXPECT_TRUE(x.IsWorkbookOpen()); // the close keeps the drivers
+    x.ReleaseWorkbook();
+    EXPECT_FALSE(x.IsWorkbookOpen());
+    EXPECT_EQ(x.GetSheetCount(), -1);
+    EXPECT_TRUE(x.SetVisible(FALSE)); // Excel itself is still held
+    ASSERT_TRUE(x.OpenWorkbook(path.c_str()));
+    EXPECT_EQ(x.GetFullName(), path.c_str());
+    EXPECT_TRUE(x.QuitAndTerminate());
+}
+
 TEST_F(StandIn, QuitClosesWithoutSavingAndTheNextCreateStartsAnew)
 {
     CExcelWrapper x;

@@ -15,6 +15,7 @@
 #include "bridges/VQNSEAData.h"
 #include "bridges/VQNUserData.h"
 #include "bridges/VQNWrapper.h"
+#include "companions/solver/SolverCounters.h"
 #include "datacore/automation/QoCOM_Func.h"
 #include "datacore/automation/QoCOM_VecFunc.h"
 #include "datacore/model/QoFunc.h"
@@ -233,6 +234,30 @@ TEST_F(SolverStandIn, TheNormalBuildGivesZeroForAnUnchangedCopyAndADifferenceFor
     EXPECT_FALSE(vqn.IsConnected());
     // The step's own project was never written.
     EXPECT_EQ(fileText(path("vehicle.vqn")), fileText(kSamples + "vehicle.vqn"));
+}
+
+TEST_F(SolverStandIn, TheServerCountsItsSolvesCopiesOpensSavesAndCacheHitsWhereTheCallerSeesThem) {
+    vq::solver::resetSolverCounters();
+    start();
+    ASSERT_TRUE(vqn.CopyModelProject(0, "VQ", TRUE, FALSE));
+    vqn.UpdateASEAData(1, FALSE);
+    vqn.ImportInputPowerFile(path("engine.txt").c_str(), 0, 0);
+    spl(1, "engine", "車室前部");
+    spl(1, "engine", "車室前部"); // answered from the cache
+    spl(0, "engine", "車室前部");
+    EXPECT_TRUE(vqn.SaveAs(path("copy.vqn").c_str()));
+    EXPECT_TRUE(vqn.Save());
+    const vq::solver::SolverCounters& c = vq::solver::solverCounters();
+    EXPECT_EQ(c.projectOpens, 1u);
+    EXPECT_EQ(c.modelCopies, 1u);
+    EXPECT_EQ(c.solves, 2u);
+    EXPECT_EQ(c.cacheHits, 1u);
+    EXPECT_EQ(c.saveAs, 1u);
+    EXPECT_EQ(c.saves, 1u);
+    EXPECT_GT(c.solveSeconds, 0.0);
+    vq::solver::resetSolverCounters();
+    EXPECT_EQ(vq::solver::solverCounters().solves, 0u);
+    EXPECT_EQ(vq::solver::solverCounters().solveSeconds, 0.0);
 }
 
 TEST_F(SolverStandIn, AnImportOfNoWorksheetsChangesNothingAndABadImportFails) {

@@ -19,10 +19,12 @@
 #include "tests/bridges/AttachedWrapper.h"
 #include "tests/automation/RecordingServer.h"
 #include "tests/ole/VariantTesting.h"
+#include "tests/support/FlakyFactory.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 using clienttest::RecordingServer;
 using clienttest::wrap;
+using vqtest::FlakyFactory;
 
 namespace {
 
@@ -41,49 +43,6 @@ std::vector<std::string> callsOf(const RecordingServer& s) {
 }
 
 using AttachedVQN = vqtest::Attached<CVQNWrapper>;
-
-// A class factory serving "VQN.Application" for one test, which fails its first attempts.
-class FlakyFactory : public IClassFactory {
-public:
-    FlakyFactory(int failures, IDispatch* app) : m_failures(failures), m_app(app) {
-        CLSID real;
-        m_hadReal = SUCCEEDED(CLSIDFromProgID(u"VQN.Application", &real));
-        m_real = real;
-        CoRegisterClassObject(kClassId, this, CLSCTX_ALL, REGCLS_MULTIPLEUSE, &m_cookie);
-        vq::registerProgId("VQN.Application", kClassId);
-    }
-    ~FlakyFactory() {
-        CoRevokeClassObject(m_cookie);
-        if (m_hadReal)
-            vq::registerProgId("VQN.Application", m_real);
-        else
-            vq::unregisterProgId("VQN.Application");
-    }
-    HRESULT QueryInterface(REFIID riid, void** p) override {
-        *p = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory) ? this : nullptr;
-        return *p ? S_OK : E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown*, REFIID riid, void** p) override {
-        ++attempts;
-        *p = nullptr;
-        if (attempts <= m_failures || !m_app)
-            return E_FAIL;
-        return m_app->QueryInterface(riid, p);
-    }
-    HRESULT LockServer(BOOL) override { return S_OK; }
-
-    int attempts = 0;
-
-private:
-    static constexpr CLSID kClassId = {0x0B1E55ED, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};
-    int m_failures;
-    IDispatch* m_app;
-    bool m_hadReal = false;
-    CLSID m_real{};
-    DWORD m_cookie = 0;
-};
 
 template <class F> void expectDispatchError(F operation, WORD code, const char* text) {
     try {

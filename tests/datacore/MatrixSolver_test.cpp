@@ -13,7 +13,7 @@
 #include "platform/ui/WinApp.h"
 #include "platform/win32/Registry.h"
 #include "tests/datacore/VecMatTestSupport.h"
-#include "tests/ui/TempConfig.h"
+#include "tests/support/TempConfig.h"
 
 using namespace vqtest;
 

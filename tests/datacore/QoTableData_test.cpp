@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <clocale>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "datacore/model/QoFunc.h"
@@ -34,6 +36,33 @@ TEST(TableText, StrictNumbersRefuseNamesInfinityNanAndHex)
             EXPECT_EQ(v, c.value) << c.field;
         }
     }
+}
+
+TEST(TableText, NumberPrefixOfACellTextIsReadInTheCLocaleWhateverTheUsersLocale)
+{
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12", 12},  {" 2.5dB", 2.5}, {"abc", 0},  {"-0.5", -0.5}, {"1e3", 1000}, {"inf", 0},
+        {"nan", 0},  {"0x10", 0},     {"1,5", 1},  {"", 0},        {"1e", 1},     {"-.5e-1x", -0.05},
+        {"+", 0},    {"\t 7", 7},
+    };
+    std::string saved = setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        if (!setlocale(LC_ALL, locale))
+            continue;
+        for (const Case& c : cases) {
+            bool overflow = true;
+            EXPECT_EQ(vq::readNumberPrefix(c.text, &overflow), c.value) << c.text << " in " << locale;
+            EXPECT_FALSE(overflow) << c.text;
+        }
+    }
+    setlocale(LC_ALL, saved.c_str());
+    bool overflow = false;
+    EXPECT_EQ(vq::readNumberPrefix("-1e999 dB", &overflow), -HUGE_VAL);
+    EXPECT_TRUE(overflow);
+    EXPECT_EQ(vq::readNumberPrefix(nullptr), 0.0);
 }
 
 TEST(TableText, FieldsSplitAtTabsKeepEmptyOnesAndAreCutTo255Bytes)

@@ -14,12 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/Resource.h"
 #include "platform/ole/OleException.h"
-#include "platform/ui/Dialog.h"
 #include "platform/ui/ControlBar.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -28,7 +29,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
-#include "tests/ui/TempConfig.h"
+#include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
 
 namespace fs = std::filesystem;
@@ -41,8 +42,7 @@ constexpr UINT ID_TEST_USER_EXCEPTION = 40005, ID_TEST_FILE_EXCEPTION = 40006;
 constexpr UINT ID_TEST_DISPATCH_EXCEPTION = 40007, ID_TEST_OLE_EXCEPTION = 40008;
 constexpr UINT kSmallDialog = 301;
 
-const QByteArray& toolBarPng()
-{
+const QByteArray& toolBarPng() {
     static const QByteArray png = [] {
         QImage strip(3 * 16, 15, QImage::Format_ARGB32);
         strip.fill(QColor(200, 200, 240));
@@ -55,13 +55,13 @@ const QByteArray& toolBarPng()
     return png;
 }
 
-vq::ResourceTable frameworkResources()
-{
+vq::ResourceTable frameworkResources() {
     using namespace vq::dlg;
-    vq::ResourceTable t{"framework test",
-                        {{kDocResource, "Test\n\nTest\nTest ﾌｧｲﾙ (*.tst)\n.tst\nTest.Document\nTest Document"},
-                         {AFX_IDS_APP_TITLE, "Test"},
-                         {ID_FILE_NEW, "新規作成\n新規"}}};
+    vq::ResourceTable t{
+        "framework test",
+        {{kDocResource, "Test\n\nTest\nTest ﾌｧｲﾙ (*.tst)\n.tst\nTest.Document\nTest Document"},
+         {AFX_IDS_APP_TITLE, "Test"},
+         {ID_FILE_NEW, "新規作成\n新規"}}};
     vq::DialogTemplate form = dialog("", 0, 0, 160, 60, WS_CHILD | DS_CONTROL);
     form.items = {pushButton("Step", 1000, 5, 5, 60, 14), pushButton("Other", 1001, 70, 5, 60, 14)};
     t.dialogs[kForm] = form;
@@ -69,11 +69,19 @@ vq::ResourceTable frameworkResources()
     small.items = {defPushButton("OK", IDOK, 15, 10, 50, 14)};
     t.dialogs[kSmallDialog] = small;
     vq::MenuItem file{"ﾌｧｲﾙ(&F)", 0, 0, {}};
-    file.items = {{"新規作成(&N)\tCtrl+N", ID_FILE_NEW, 0, {}},     {"開く(&O)...\tCtrl+O", ID_FILE_OPEN, 0, {}},
-                  {"上書き保存(&S)", ID_FILE_SAVE, 0, {}},          {"名前を付けて保存(&A)...", ID_FILE_SAVE_AS, 0, {}},
-                  {"", 0, 0, {}},                                   {"最近使ったﾌｧｲﾙ", ID_FILE_MRU_FILE1, MF_GRAYED, {}},
-                  {"", 0, 0, {}},                                   {"終了(&X)", ID_APP_EXIT, 0, {}}};
-    vq::MenuItem view{"表示(&V)", 0, 0, {{"ﾂｰﾙ ﾊﾞｰ(&T)", ID_VIEW_TOOLBAR, 0, {}}, {"ｽﾃｰﾀｽ ﾊﾞｰ(&S)", ID_VIEW_STATUS_BAR, 0, {}}}};
+    file.items = {{"新規作成(&N)\tCtrl+N", ID_FILE_NEW, 0, {}},
+                  {"開く(&O)...\tCtrl+O", ID_FILE_OPEN, 0, {}},
+                  {"上書き保存(&S)", ID_FILE_SAVE, 0, {}},
+                  {"名前を付けて保存(&A)...", ID_FILE_SAVE_AS, 0, {}},
+                  {"", 0, 0, {}},
+                  {"最近使ったﾌｧｲﾙ", ID_FILE_MRU_FILE1, MF_GRAYED, {}},
+                  {"", 0, 0, {}},
+                  {"終了(&X)", ID_APP_EXIT, 0, {}}};
+    vq::MenuItem view{
+        "表示(&V)",
+        0,
+        0,
+        {{"ﾂｰﾙ ﾊﾞｰ(&T)", ID_VIEW_TOOLBAR, 0, {}}, {"ｽﾃｰﾀｽ ﾊﾞｰ(&S)", ID_VIEW_STATUS_BAR, 0, {}}}};
     t.menus[kDocResource] = {{file, view}};
     t.accelerators[kDocResource] = {{FVIRTKEY | FCONTROL, 'N', static_cast<WORD>(ID_FILE_NEW)}};
     t.toolbars[kDocResource] = {16, 15, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_FILE_SAVE}};
@@ -82,8 +90,7 @@ vq::ResourceTable frameworkResources()
     return t;
 }
 
-std::vector<std::string>& calls()
-{
+std::vector<std::string>& calls() {
     static std::vector<std::string> c;
     return c;
 }
@@ -94,16 +101,22 @@ public:
     CString text;
     bool failStoring = false;
     int newDocuments = 0;
-    BOOL OnNewDocument() override
-    {
+    // The next new document throws out of OnNewDocument.
+    static inline bool throwOnNew = false;
+    // Documents alive, to see that a dropped one is gone.
+    static inline int alive = 0;
+    TestDoc() { ++alive; }
+    ~TestDoc() override { --alive; }
+    BOOL OnNewDocument() override {
         if (!CDocument::OnNewDocument())
             return FALSE;
+        if (std::exchange(throwOnNew, false))
+            AfxThrowUserException();
         ++newDocuments;
         text = "fresh";
         return TRUE;
     }
-    void Serialize(CArchive& ar) override
-    {
+    void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar << text;
             if (failStoring)
@@ -120,7 +133,7 @@ protected:
 
 IMPLEMENT_DYNCREATE(TestDoc, CDocument)
 BEGIN_MESSAGE_MAP(TestDoc, CDocument)
-    ON_COMMAND(ID_TEST_DOC, OnTest)
+ON_COMMAND(ID_TEST_DOC, OnTest)
 END_MESSAGE_MAP()
 
 class TestView : public CFormView {
@@ -129,14 +142,12 @@ public:
     TestView() : CFormView(kForm) {}
     int initialUpdates = 0;
     std::vector<LPARAM> hints;
-    void OnInitialUpdate() override
-    {
+    void OnInitialUpdate() override {
         ++initialUpdates;
         CFormView::OnInitialUpdate();
         ResizeParentToFit(FALSE);
     }
-    void OnUpdate(CView* sender, LPARAM hint, CObject* object) override
-    {
+    void OnUpdate(CView* sender, LPARAM hint, CObject* object) override {
         hints.push_back(hint);
         CFormView::OnUpdate(sender, hint, object);
     }
@@ -153,12 +164,12 @@ protected:
 
 IMPLEMENT_DYNCREATE(TestView, CFormView)
 BEGIN_MESSAGE_MAP(TestView, CFormView)
-    ON_COMMAND(ID_TEST_VIEW, OnTest)
-    ON_UPDATE_COMMAND_UI(1000, OnUpdateStep)
-    ON_COMMAND(ID_TEST_USER_EXCEPTION, OnUserException)
-    ON_COMMAND(ID_TEST_FILE_EXCEPTION, OnFileException)
-    ON_COMMAND(ID_TEST_DISPATCH_EXCEPTION, OnDispatchException)
-    ON_COMMAND(ID_TEST_OLE_EXCEPTION, OnOleException)
+ON_COMMAND(ID_TEST_VIEW, OnTest)
+ON_UPDATE_COMMAND_UI(1000, OnUpdateStep)
+ON_COMMAND(ID_TEST_USER_EXCEPTION, OnUserException)
+ON_COMMAND(ID_TEST_FILE_EXCEPTION, OnFileException)
+ON_COMMAND(ID_TEST_DISPATCH_EXCEPTION, OnDispatchException)
+ON_COMMAND(ID_TEST_OLE_EXCEPTION, OnOleException)
 END_MESSAGE_MAP()
 
 class TestFrame : public CFrameWnd {
@@ -168,14 +179,15 @@ public:
     CStatusBar statusBar;
 
 protected:
-    int OnCreate(LPCREATESTRUCT lpcs)
-    {
+    int OnCreate(LPCREATESTRUCT lpcs) {
         if (CFrameWnd::OnCreate(lpcs) == -1)
             return -1;
-        static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
-                                          ID_INDICATOR_SCRL};
-        if (!toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS) ||
-            !toolBar.LoadToolBar(kDocResource) || !statusBar.Create(this) || !statusBar.SetIndicators(indicators, 5))
+        static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS,
+                                          ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+        if (!toolBar.CreateEx(this, TBSTYLE_FLAT,
+                              WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS) ||
+            !toolBar.LoadToolBar(kDocResource) || !statusBar.Create(this) ||
+            !statusBar.SetIndicators(indicators, 5))
             return -1;
         toolBar.EnableDocking(CBRS_ALIGN_ANY);
         EnableDocking(CBRS_ALIGN_ANY);
@@ -188,15 +200,14 @@ protected:
 
 IMPLEMENT_DYNCREATE(TestFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)
-    ON_WM_CREATE()
-    ON_COMMAND(ID_TEST_FRAME, OnTest)
+ON_WM_CREATE()
+ON_COMMAND(ID_TEST_FRAME, OnTest)
 END_MESSAGE_MAP()
 
 class TestApp : public CWinApp {
 public:
     TestApp() : CWinApp(nullptr) {}
-    BOOL InitInstance() override
-    {
+    BOOL InitInstance() override {
         SetRegistryKey("Qorvath");
         AddDocTemplate(new CSingleDocTemplate(kDocResource, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame),
                                               RUNTIME_CLASS(TestView)));
@@ -210,13 +221,12 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(TestApp, CWinApp)
-    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
-    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
-    ON_COMMAND(ID_TEST_APP, OnTest)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+ON_COMMAND(ID_TEST_APP, OnTest)
 END_MESSAGE_MAP()
 
-std::string readFile(const fs::path& p)
-{
+std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -225,8 +235,7 @@ std::string readFile(const fs::path& p)
 
 class FrameworkTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         calls().clear();
         vq::setCommandLine(1, const_cast<char**>(kArgv));
         app.initNames();
@@ -234,21 +243,18 @@ protected:
         folder = config.root() / "docs";
         fs::create_directories(folder);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (CWnd* main = AfxGetMainWnd())
             main->DestroyWindow();
         vq::test::settle();
         vq::clearQuit();
     }
-    TestDoc* newDocument()
-    {
+    TestDoc* newDocument() {
         app.OnFileNew();
         CFrameWnd* frame = dynamic_cast<CFrameWnd*>(app.m_pMainWnd);
         return frame ? dynamic_cast<TestDoc*>(frame->GetActiveDocument()) : nullptr;
     }
-    std::vector<fs::path> filesIn(const fs::path& dir)
-    {
+    std::vector<fs::path> filesIn(const fs::path& dir) {
         std::vector<fs::path> out;
         for (const auto& e : fs::directory_iterator(dir))
             out.push_back(e.path().filename());
@@ -263,8 +269,7 @@ protected:
     fs::path folder;
 };
 
-TEST_F(FrameworkTest, ANewDocumentMakesFrameViewAndTitle)
-{
+TEST_F(FrameworkTest, ANewDocumentMakesFrameViewAndTitle) {
     TestDoc* doc = newDocument();
     ASSERT_NE(doc, nullptr);
     auto* frame = dynamic_cast<TestFrame*>(app.m_pMainWnd);
@@ -299,8 +304,7 @@ TEST_F(FrameworkTest, ANewDocumentMakesFrameViewAndTitle)
     EXPECT_EQ(view->initialUpdates, 2);
 }
 
-TEST_F(FrameworkTest, CommandsRouteThroughViewDocumentFrameAndApplication)
-{
+TEST_F(FrameworkTest, CommandsRouteThroughViewDocumentFrameAndApplication) {
     TestDoc* doc = newDocument();
     ASSERT_NE(doc, nullptr);
     CWnd* frame = app.m_pMainWnd;
@@ -331,21 +335,21 @@ TEST_F(FrameworkTest, CommandsRouteThroughViewDocumentFrameAndApplication)
     EXPECT_EQ(driver.events().back(), "file save '名前を付けて保存'");
 }
 
-TEST_F(FrameworkTest, ADialogWithoutParentIsOwnedByTheMainWindow)
-{
+TEST_F(FrameworkTest, ADialogWithoutParentIsOwnedByTheMainWindow) {
     ASSERT_NE(newDocument(), nullptr);
     CWnd* main = AfxGetMainWnd();
-    driver.expectDialog(kSmallDialog).call([main](CWnd& dlg) {
-        EXPECT_EQ(dlg.GetParent(), main);
-        EXPECT_FALSE(main->IsWindowEnabled());
-    }).click(IDOK);
+    driver.expectDialog(kSmallDialog)
+        .call([main](CWnd& dlg) {
+            EXPECT_EQ(dlg.GetParent(), main);
+            EXPECT_FALSE(main->IsWindowEnabled());
+        })
+        .click(IDOK);
     CDialog dlg(kSmallDialog);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(main->IsWindowEnabled());
 }
 
-TEST_F(FrameworkTest, UpdateHandlersSetTheControlsOfAForm)
-{
+TEST_F(FrameworkTest, UpdateHandlersSetTheControlsOfAForm) {
     ASSERT_NE(newDocument(), nullptr);
     auto* view = dynamic_cast<CFrameWnd*>(app.m_pMainWnd)->GetActiveView();
     view->UpdateDialogControls(view, FALSE);
@@ -355,8 +359,7 @@ TEST_F(FrameworkTest, UpdateHandlersSetTheControlsOfAForm)
     EXPECT_FALSE(view->GetDlgItem(1001)->IsWindowEnabled());
 }
 
-TEST_F(FrameworkTest, SavingWritesTheWholeFileOrLeavesTheOldOne)
-{
+TEST_F(FrameworkTest, SavingWritesTheWholeFileOrLeavesTheOldOne) {
     TestDoc* doc = newDocument();
     ASSERT_NE(doc, nullptr);
     fs::path target = folder / "project.tst";
@@ -381,8 +384,7 @@ TEST_F(FrameworkTest, SavingWritesTheWholeFileOrLeavesTheOldOne)
     EXPECT_EQ(filesIn(folder), (std::vector<fs::path>{"project.tst"}));
 }
 
-TEST_F(FrameworkTest, OpeningReusesTheDocumentAndAFailedReadStartsItAnew)
-{
+TEST_F(FrameworkTest, OpeningReusesTheDocumentAndAFailedReadStartsItAnew) {
     TestDoc* doc = newDocument();
     fs::path good = folder / "good.tst";
     doc->text = "stored";
@@ -409,8 +411,27 @@ TEST_F(FrameworkTest, OpeningReusesTheDocumentAndAFailedReadStartsItAnew)
     EXPECT_EQ(view->hints.back(), 1020);
 }
 
-TEST_F(FrameworkTest, TheSavePromptAndClosingTheMainWindow)
-{
+TEST_F(FrameworkTest, AnExceptionInNewDropsTheFrameAndDocumentItMadeAndPassesOn) {
+    int before = TestDoc::alive;
+    TestDoc::throwOnNew = true;
+    bool thrown = false;
+    try {
+        app.OnFileNew();
+    } catch (CException* e) {
+        thrown = e->IsKindOf(RUNTIME_CLASS(CUserException));
+        e->Delete();
+    }
+    vq::test::settle();
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(TestDoc::alive, before);
+    // The next New starts clean.
+    TestDoc* doc = newDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->newDocuments, 1);
+}
+
+TEST_F(FrameworkTest, TheSavePromptAndClosingTheMainWindow) {
     TestDoc* doc = newDocument();
     ASSERT_NE(doc, nullptr);
     doc->SetModifiedFlag(TRUE);
@@ -425,8 +446,7 @@ TEST_F(FrameworkTest, TheSavePromptAndClosingTheMainWindow)
 }
 
 // The command deletes the frame it came through: nothing may touch the frame after it.
-TEST_F(FrameworkTest, TheExitCommandClosesTheMainWindowItCameThrough)
-{
+TEST_F(FrameworkTest, TheExitCommandClosesTheMainWindowItCameThrough) {
     ASSERT_NE(newDocument(), nullptr);
     app.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
@@ -434,8 +454,7 @@ TEST_F(FrameworkTest, TheExitCommandClosesTheMainWindowItCameThrough)
     vq::test::settle();
 }
 
-TEST_F(FrameworkTest, RecentFilesLiveInTheRegistryStoreAndAFileThatWillNotOpenLeavesTheList)
-{
+TEST_F(FrameworkTest, RecentFilesLiveInTheRegistryStoreAndAFileThatWillNotOpenLeavesTheList) {
     TestDoc* doc = newDocument();
     fs::path a = folder / "a.tst", b = folder / "b.tst";
     ASSERT_TRUE(doc->OnSaveDocument(a.string().c_str()));
@@ -460,8 +479,7 @@ TEST_F(FrameworkTest, RecentFilesLiveInTheRegistryStoreAndAFileThatWillNotOpenLe
     EXPECT_EQ(app.GetProfileInt("Settings", "Count", 7), 3u);
 }
 
-TEST_F(FrameworkTest, TheCommandLineGivesTheShellCommand)
-{
+TEST_F(FrameworkTest, TheCommandLineGivesTheShellCommand) {
     struct Case {
         std::vector<const char*> args;
         int command;
@@ -475,6 +493,14 @@ TEST_F(FrameworkTest, TheCommandLineGivesTheShellCommand)
         {{"vqlt2", "p.vqlt", "-LF"}, CCommandLineInfo::FileOpen, "p.vqlt", "p.vqlt -LF"},
         {{"vqlt2", "/p", "p.vqlt"}, CCommandLineInfo::FilePrint, "p.vqlt", "/p p.vqlt"},
         {{"vqlt2", "/Unregserver"}, CCommandLineInfo::AppUnregister, "", "/Unregserver"},
+        // An absolute path is a parameter; only letters and digits after "/" make a switch.
+        {{"vqlt2", "/home/u/p.vqlt"}, CCommandLineInfo::FileOpen, "/home/u/p.vqlt", "/home/u/p.vqlt"},
+        {{"vqlt2", "/home/u/p.vqlt", "/LF"}, CCommandLineInfo::FileOpen, "/home/u/p.vqlt", "/home/u/p.vqlt /LF"},
+        {{"vqlt2", "/home/u/LF_x/a.vqlt"}, CCommandLineInfo::FileOpen, "/home/u/LF_x/a.vqlt", "/home/u/LF_x/a.vqlt"},
+        {{"vqlt2", "/a.b"}, CCommandLineInfo::FileOpen, "/a.b", "/a.b"},
+        {{"vqlt2", "/Embedding"}, CCommandLineInfo::FileNothing, "", "/Embedding"},
+        {{"vqlt2", "/"}, CCommandLineInfo::FileOpen, "/", "/"},
+        {{"vqlt2", "-/x/y"}, CCommandLineInfo::FileNew, "", "-/x/y"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
@@ -487,8 +513,7 @@ TEST_F(FrameworkTest, TheCommandLineGivesTheShellCommand)
     }
 }
 
-TEST_F(FrameworkTest, TheDocumentTypeIsRegisteredWithTheDesktop)
-{
+TEST_F(FrameworkTest, TheDocumentTypeIsRegisteredWithTheDesktop) {
     app.EnableShellOpen();
     app.RegisterShellFileTypes(TRUE);
     std::string desktop = readFile(config.dataPath() / "applications" / "tester.desktop");
@@ -499,8 +524,9 @@ TEST_F(FrameworkTest, TheDocumentTypeIsRegisteredWithTheDesktop)
     EXPECT_NE(mime.find("<glob pattern=\"*.tst\"/>"), std::string::npos);
     EXPECT_NE(mime.find("<comment>Test Document</comment>"), std::string::npos);
     EXPECT_EQ(vq::readRegistryString(HKEY_CLASSES_ROOT, ".tst", ""), "Test.Document");
-    EXPECT_NE(vq::readRegistryString(HKEY_CLASSES_ROOT, "Test.Document\\shell\\print\\command", "").find("/p"),
-              std::string::npos);
+    EXPECT_NE(
+        vq::readRegistryString(HKEY_CLASSES_ROOT, "Test.Document\\shell\\print\\command", "").find("/p"),
+        std::string::npos);
     app.UnregisterShellFileTypes();
     EXPECT_FALSE(fs::exists(config.dataPath() / "applications" / "tester.desktop"));
 }

@@ -21,12 +21,11 @@ constexpr UINT kOuter = 100, kInner = 101, kTool = 102, kOwner = 103;
 constexpr UINT kAskPrompt = 9001;
 constexpr UINT WM_DEMO_POSTED = WM_USER + 1;
 
-vq::ResourceTable demoResources()
-{
+vq::ResourceTable demoResources() {
     using namespace vq::dlg;
     vq::ResourceTable t{"demo", {{kAskPrompt, "続けますか?"}}};
     vq::DialogTemplate outer = dialog("Demo", 0, 0, 200, 100);
-    outer.items = {defPushButton("OK", IDOK, 10, 80, 50, 14), pushButton("Cancel", IDCANCEL, 70, 80, 50, 14),
+    outer.items = {defPushButton("OK", IDOK, 10, 80, 50, 14),  pushButton("Cancel", IDCANCEL, 70, 80, 50, 14),
                    pushButton("Inner", 1001, 10, 10, 50, 14),  pushButton("Ask", 1002, 70, 10, 50, 14),
                    pushButton("Post", 1003, 130, 10, 50, 14),  pushButton("Pump", 1004, 10, 30, 50, 14),
                    pushButton("Nested", 1005, 70, 30, 50, 14), editText(1006, 10, 50, 100, 12)};
@@ -37,7 +36,8 @@ vq::ResourceTable demoResources()
     vq::DialogTemplate tool = dialog("Tool", 0, 0, 100, 40, WS_POPUP | WS_CAPTION | WS_VISIBLE);
     tool.items = {pushButton("Do", 2001, 10, 10, 50, 14)};
     t.dialogs[kTool] = tool;
-    vq::DialogTemplate owner = dialog("Owner", 0, 0, 150, 60, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    vq::DialogTemplate owner =
+        dialog("Owner", 0, 0, 150, 60, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
     owner.items = {pushButton("Open", 3001, 10, 10, 50, 14)};
     t.dialogs[kOwner] = owner;
     return t;
@@ -45,42 +45,37 @@ vq::ResourceTable demoResources()
 
 class DemoDialog : public CDialog {
 public:
-    explicit DemoDialog(std::vector<std::string>& log, CWnd* parent = nullptr) : CDialog(kOuter, parent), m_log(log) {}
+    explicit DemoDialog(std::vector<std::string>& log, CWnd* parent = nullptr)
+        : CDialog(kOuter, parent), m_log(log) {}
     int innerResult = -1;
     int askAnswer = 0;
 
 protected:
-    void OnCancel() override
-    {
+    void OnCancel() override {
         m_log.push_back("cancel");
         CDialog::OnCancel();
     }
-    void OnClose()
-    {
+    void OnClose() {
         m_log.push_back("close");
         CDialog::OnClose();
     }
-    void OnInner()
-    {
+    void OnInner() {
         CDialog inner(kInner, this);
         innerResult = static_cast<int>(inner.DoModal());
         m_log.push_back("inner " + std::to_string(innerResult));
     }
     void OnAsk() { askAnswer = AfxMessageBox(kAskPrompt, MB_YESNO | MB_ICONQUESTION); }
-    void OnPost()
-    {
+    void OnPost() {
         PostMessage(WM_DEMO_POSTED, 7, 0);
         m_log.push_back("post handler end");
     }
-    LRESULT OnPosted(WPARAM wParam, LPARAM)
-    {
+    LRESULT OnPosted(WPARAM wParam, LPARAM) {
         m_log.push_back("posted " + std::to_string(wParam));
         EndDialog(IDOK);
         return 0;
     }
     // A long calculation that keeps the program's windows answering.
-    void OnPump()
-    {
+    void OnPump() {
         m_log.push_back("pump start");
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -99,13 +94,13 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(DemoDialog, CDialog)
-    ON_WM_CLOSE()
-    ON_BN_CLICKED(1001, OnInner)
-    ON_BN_CLICKED(1002, OnAsk)
-    ON_BN_CLICKED(1003, OnPost)
-    ON_BN_CLICKED(1004, OnPump)
-    ON_BN_CLICKED(1005, OnNested)
-    ON_MESSAGE(WM_DEMO_POSTED, OnPosted)
+ON_WM_CLOSE()
+ON_BN_CLICKED(1001, OnInner)
+ON_BN_CLICKED(1002, OnAsk)
+ON_BN_CLICKED(1003, OnPost)
+ON_BN_CLICKED(1004, OnPump)
+ON_BN_CLICKED(1005, OnNested)
+ON_MESSAGE(WM_DEMO_POSTED, OnPosted)
 END_MESSAGE_MAP()
 
 class ToolWindow : public CDialog {
@@ -119,7 +114,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ToolWindow, CDialog)
-    ON_BN_CLICKED(2001, OnDo)
+ON_BN_CLICKED(2001, OnDo)
 END_MESSAGE_MAP()
 
 class ModalityTest : public ::testing::Test {
@@ -129,18 +124,19 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(ModalityTest, ModalInsideModalAndABoxAnsweredById)
-{
+TEST_F(ModalityTest, ModalInsideModalAndABoxAnsweredById) {
     vq::test::Driver driver;
     driver.expectDialog(kOuter).click(1001).click(1002).click(IDOK);
-    driver.expectDialog(kInner).call([](CWnd& inner) {
-        // The outer dialog owns the inner one and is blocked by it.
-        CWnd* outer = inner.GetParent();
-        ASSERT_NE(outer, nullptr);
-        EXPECT_FALSE(outer->IsWindowEnabled());
-        EXPECT_FALSE(vq::isReachable(outer->GetDlgItem(IDOK)->widget()));
-        EXPECT_TRUE(vq::isReachable(inner.GetDlgItem(IDOK)->widget()));
-    }).click(IDOK);
+    driver.expectDialog(kInner)
+        .call([](CWnd& inner) {
+            // The outer dialog owns the inner one and is blocked by it.
+            CWnd* outer = inner.GetParent();
+            ASSERT_NE(outer, nullptr);
+            EXPECT_FALSE(outer->IsWindowEnabled());
+            EXPECT_FALSE(vq::isReachable(outer->GetDlgItem(IDOK)->widget()));
+            EXPECT_TRUE(vq::isReachable(inner.GetDlgItem(IDOK)->widget()));
+        })
+        .click(IDOK);
     driver.expectBox(kAskPrompt, IDYES);
     DemoDialog dlg(log);
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -149,8 +145,23 @@ TEST_F(ModalityTest, ModalInsideModalAndABoxAnsweredById)
     EXPECT_EQ(driver.events(), (std::vector<std::string>{"dialog 100", "dialog 101", "box 9001 -> 6"}));
 }
 
-TEST_F(ModalityTest, EscapeCancelsAndTheCloseBoxAsksTheDialogFirst)
-{
+TEST_F(ModalityTest, ABoxActionRunsWhileTheBoxIsUpAndBeforeItsAnswer) {
+    vq::test::Driver driver;
+    std::vector<std::string> seen;
+    driver.expectBox(kAskPrompt, IDOK, [&] {
+        seen.push_back("action");
+        // A box shown from inside the action meets the expectation after this one.
+        EXPECT_EQ(AfxMessageBox("inner", MB_YESNO), IDYES);
+    });
+    driver.expectBoxText("inner", IDYES);
+    driver.expectBoxText("続けますか?", IDCANCEL, [&] { seen.push_back("by text"); });
+    EXPECT_EQ(AfxMessageBox(kAskPrompt, MB_OKCANCEL), IDOK);
+    EXPECT_EQ(AfxMessageBox(kAskPrompt, MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(seen, (std::vector<std::string>{"action", "by text"}));
+    EXPECT_EQ(driver.events(), (std::vector<std::string>{"box 0 -> 6", "box 9001 -> 1", "box 9001 -> 2"}));
+}
+
+TEST_F(ModalityTest, EscapeCancelsAndTheCloseBoxAsksTheDialogFirst) {
     struct Case {
         const char* name;
         std::function<void(vq::ScriptedDriver::Script&)> act;
@@ -171,8 +182,7 @@ TEST_F(ModalityTest, EscapeCancelsAndTheCloseBoxAsksTheDialogFirst)
     }
 }
 
-TEST_F(ModalityTest, EnterPressesTheDefaultButtonAndTheCloseBoxIsNotThereWithoutSystemMenu)
-{
+TEST_F(ModalityTest, EnterPressesTheDefaultButtonAndTheCloseBoxIsNotThereWithoutSystemMenu) {
     vq::test::Driver driver;
     driver.expectDialog(kOuter).focus(1006).setText(1006, "typed").key(VK_RETURN);
     DemoDialog dlg(log);
@@ -182,15 +192,17 @@ TEST_F(ModalityTest, EnterPressesTheDefaultButtonAndTheCloseBoxIsNotThereWithout
     std::vector<std::string> failures;
     vq::ScriptedDriver strict;
     strict.setFailureHandler([&](const std::string& m) { failures.push_back(m); });
-    strict.expectDialog(kOuter).call([](CWnd& w) { w.ModifyStyle(WS_SYSMENU, 0); }).closeBox().click(IDCANCEL);
+    strict.expectDialog(kOuter)
+        .call([](CWnd& w) { w.ModifyStyle(WS_SYSMENU, 0); })
+        .closeBox()
+        .click(IDCANCEL);
     DemoDialog again(log);
     EXPECT_EQ(again.DoModal(), IDCANCEL);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("close box"), std::string::npos);
 }
 
-TEST_F(ModalityTest, APostedMessageRunsAfterItsHandlerReturned)
-{
+TEST_F(ModalityTest, APostedMessageRunsAfterItsHandlerReturned) {
     vq::test::Driver driver;
     // The dialog stays open after the click; the posted message ends it from the modal loop.
     driver.expectDialog(kOuter).click(1003);
@@ -199,8 +211,7 @@ TEST_F(ModalityTest, APostedMessageRunsAfterItsHandlerReturned)
     EXPECT_EQ(log, (std::vector<std::string>{"post handler end", "posted 7"}));
 }
 
-TEST_F(ModalityTest, ACommandIsDispatchedFromInsideAPump)
-{
+TEST_F(ModalityTest, ACommandIsDispatchedFromInsideAPump) {
     vq::test::Driver driver;
     driver.expectDialog(kOuter).click(1004).click(IDOK);
     driver.expectPump(kOuter).click(1005);
@@ -209,20 +220,21 @@ TEST_F(ModalityTest, ACommandIsDispatchedFromInsideAPump)
     EXPECT_EQ(log, (std::vector<std::string>{"pump start", "nested command", "pump end"}));
 }
 
-TEST_F(ModalityTest, AModelessWindowStaysUsableWhileAModalDialogBlocksItsOwner)
-{
+TEST_F(ModalityTest, AModelessWindowStaysUsableWhileAModalDialogBlocksItsOwner) {
     vq::test::Driver driver;
     CDialog owner;
     ASSERT_TRUE(owner.Create(kOwner));
     ToolWindow tool;
     ASSERT_TRUE(tool.Create(kTool, nullptr)); // no owner: beside the owner, not under it
     EXPECT_TRUE(tool.IsWindowVisible());
-    driver.expectDialog(kOuter).call([&](CWnd&) {
-        EXPECT_FALSE(owner.IsWindowEnabled());
-        EXPECT_FALSE(vq::isReachable(owner.GetDlgItem(3001)->widget()));
-        EXPECT_TRUE(tool.IsWindowEnabled());
-        EXPECT_TRUE(driver.act(tool, vq::ScriptedAction{vq::ScriptedAction::Click, 2001}));
-    }).click(IDOK);
+    driver.expectDialog(kOuter)
+        .call([&](CWnd&) {
+            EXPECT_FALSE(owner.IsWindowEnabled());
+            EXPECT_FALSE(vq::isReachable(owner.GetDlgItem(3001)->widget()));
+            EXPECT_TRUE(tool.IsWindowEnabled());
+            EXPECT_TRUE(driver.act(tool, vq::ScriptedAction{vq::ScriptedAction::Click, 2001}));
+        })
+        .click(IDOK);
     DemoDialog dlg(log, &owner);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(tool.presses, 1);
@@ -232,8 +244,7 @@ TEST_F(ModalityTest, AModelessWindowStaysUsableWhileAModalDialogBlocksItsOwner)
     owner.DestroyWindow();
 }
 
-TEST_F(ModalityTest, UnexpectedWindowsGetTheSafeAnswerAndLeftoversAndOpenDialogsFail)
-{
+TEST_F(ModalityTest, UnexpectedWindowsGetTheSafeAnswerAndLeftoversAndOpenDialogsFail) {
     std::vector<std::string> failures;
     {
         vq::ScriptedDriver driver;
@@ -259,8 +270,7 @@ TEST_F(ModalityTest, UnexpectedWindowsGetTheSafeAnswerAndLeftoversAndOpenDialogs
 
 // Without a driver real windows run; on an offscreen screen nobody can answer
 // them, so they get the answer that changes nothing instead of waiting for ever.
-TEST_F(ModalityTest, WithoutADriverOffscreenWindowsDoNotWait)
-{
+TEST_F(ModalityTest, WithoutADriverOffscreenWindowsDoNotWait) {
     ASSERT_EQ(vq::uiDriver(), nullptr);
     ASSERT_TRUE(vq::isHeadless());
     DemoDialog dlg(log);
@@ -269,8 +279,7 @@ TEST_F(ModalityTest, WithoutADriverOffscreenWindowsDoNotWait)
     EXPECT_EQ(AfxMessageBox(kAskPrompt, MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
 }
 
-TEST_F(ModalityTest, ActionsReachOnlyVisibleEnabledControls)
-{
+TEST_F(ModalityTest, ActionsReachOnlyVisibleEnabledControls) {
     std::vector<std::string> failures;
     vq::ScriptedDriver driver;
     driver.setFailureHandler([&](const std::string& m) { failures.push_back(m); });

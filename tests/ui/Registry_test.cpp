@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/ui/TempConfig.h"
+#include "tests/support/TempConfig.h"
 
 namespace {
 

@@ -1,0 +1,5 @@
+vq_add_benchmark(stepmodel_bench ${CMAKE_CURRENT_LIST_DIR}/StepModel_bench.cpp $<TARGET_OBJECTS:vq_dispatch>)
+# vq_solver is the library the server module is built on: both see the same counters.
+target_link_libraries(stepmodel_bench PRIVATE vqlt2_workflow vqlt2_app_ui vq_solver)
+add_dependencies(stepmodel_bench vq_solver_server vq_prepost_server vq_excel_server vq_excel_files)
+target_compile_definitions(stepmodel_bench PRIVATE VQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

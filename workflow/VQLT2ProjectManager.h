@@ -1,0 +1,56 @@
+#pragma once
+// CVQLT2ProjectManager: the step runner. One lives for one command: it takes
+// the open document and its project, runs one workflow step on them, sets the
+// status code when the step succeeded and saves the document.
+#include "platform/mfc/String.h"
+#include "platform/win32/WinTypes.h"
+
+class CVQLT2Doc;
+class CVQLT2Project;
+
+class CVQLT2ProjectManager {
+public:
+    // Workflow status codes (the project's parameter 356).
+    enum : unsigned int {
+        kStatusNew = 0,
+        kStatusProjectFiles = 1000,
+        kStatusInputSheet = 1010,
+        kStatusInitialModel = 1020,
+        kStatusAseaCorrection = 1030,
+        kStatusTrimRemoval = 1040,
+        kStatusVQModel = 1050,
+        kStatusEvaluation = 1060,
+        kStatusContinue = 1070,
+    };
+
+    // Takes the application's open document and its project.
+    CVQLT2ProjectManager();
+    virtual ~CVQLT2ProjectManager();
+
+    CVQLT2Project* GetProject() const { return m_pProject; }
+
+    // Step 1 on the new document's empty project.
+    BOOL EditProject();
+    // The project dialog, editable or read-only; FALSE for Cancel.
+    BOOL AskProjectFiles(int editable);
+    void SaveProjectSettings();
+    void RestoreProjectSettings();
+    // Step 1 from its button: a new project with the chosen files.
+    BOOL CreateProject();
+    BOOL PrepareProjectFiles();
+    BOOL CopyProjectFiles();
+    BOOL WriteProjectFilesToInputSheet(LPCSTR workbookPath);
+    BOOL ContinueImprovement();
+
+private:
+    // The framework's save; a failure marks the document modified so that closing asks.
+    BOOL SaveDocument();
+
+    CVQLT2Doc* m_pDoc;         // not owned
+    CVQLT2Project* m_pProject; // not owned
+    CString m_strSolverPath;
+    CString m_strBasePrePostPath;
+    CString m_strModelPrePostPath;
+    CString m_strExcelPath;
+    int32_t m_nLeakMode = 0;
+};
