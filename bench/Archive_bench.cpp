@@ -1,9 +1,16 @@
 // Storing and loading a parameter list of 1,000,000 mixed typed values,
-// reported in bytes per second next to a plain memcpy of the same bytes.
+// reported in bytes per second next to a plain memcpy of the same bytes, and
+// next to the per-object floors of an archive: storing, 1M heap objects with
+// one virtual call each and a pre-sized pointer index; loading, one
+// allocation per object. A table of the ratios follows the runs.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <vector>
+
+#include "bench/RunTimes.h"
 
 #include "datacore/model/QoStdData.h"
 
@@ -11,26 +18,34 @@ namespace {
 
 constexpr int kValues = 1000000;
 
-CQoStdDataList& mixedList()
-{
+CQoStdDataList& mixedList() {
     static CQoStdDataList list;
     if (list.GetSize() == 0) {
         CQoStdDataList& l = list;
         for (int i = 0; i < kValues; ++i) {
             switch (i % 5) {
-            case 0: l.Add(new CQoStdUIntData(i, static_cast<unsigned>(i))); break;
-            case 1: l.Add(new CQoStdDoubleData(i, i * 0.5)); break;
-            case 2: l.Add(new CQoStdIntData(i, -i)); break;
-            case 3: l.Add(new CQoStdBoolData(i, i % 2 == 0)); break;
-            default: l.Add(new CQoStdStringData(i, "Panel")); break;
+            case 0:
+                l.Add(new CQoStdUIntData(i, static_cast<unsigned>(i)));
+                break;
+            case 1:
+                l.Add(new CQoStdDoubleData(i, i * 0.5));
+                break;
+            case 2:
+                l.Add(new CQoStdIntData(i, -i));
+                break;
+            case 3:
+                l.Add(new CQoStdBoolData(i, i % 2 == 0));
+                break;
+            default:
+                l.Add(new CQoStdStringData(i, "Panel"));
+                break;
             }
         }
     }
     return list;
 }
 
-std::vector<BYTE> storedBytes()
-{
+std::vector<BYTE> storedBytes() {
     CMemFile file(1 << 20);
     {
         CArchive ar(&file, CArchive::store);
@@ -42,8 +57,7 @@ std::vector<BYTE> storedBytes()
     return bytes;
 }
 
-void BM_StoreTypedValues(benchmark::State& state)
-{
+void BM_StoreTypedValues(benchmark::State& state) {
     CQoStdDataList& list = mixedList();
     size_t bytes = 0;
     for (auto _ : state) {
@@ -57,8 +71,7 @@ void BM_StoreTypedValues(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void BM_LoadTypedValues(benchmark::State& state)
-{
+void BM_LoadTypedValues(benchmark::State& state) {
     std::vector<BYTE> bytes = storedBytes();
     for (auto _ : state) {
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -73,8 +86,7 @@ void BM_LoadTypedValues(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_MemcpySameBytes(benchmark::State& state)
-{
+void BM_MemcpySameBytes(benchmark::State& state) {
     std::vector<BYTE> bytes = storedBytes();
     std::vector<BYTE> target(bytes.size());
     for (auto _ : state) {
@@ -84,9 +96,95 @@ void BM_MemcpySameBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
+// The store floor: every object visited once through a virtual call that
+// appends its id, and entered in a pointer index sized for all of them.
+void BM_StoreFloor(benchmark::State& state) {
+    CQoStdDataList& list = mixedList();
+    for (auto _ : state) {
+        std::vector<const void*> index(size_t(1) << 21, nullptr);
+        std::vector<BYTE> out;
+        out.reserve(size_t(kValues) * 9);
+        for (int i = 0; i < list.GetSize(); ++i) {
+            CQoStdData* d = list[i];
+            size_t slot = (reinterpret_cast<uintptr_t>(d) >> 4) & (index.size() - 1);
+            while (index[slot] && index[slot] != d)
+                slot = (slot + 1) & (index.size() - 1);
+            index[slot] = d;
+            const CRuntimeClass* c = d->GetRuntimeClass();
+            int id = d->GetID();
+            out.push_back(static_cast<BYTE>(c->m_wSchema));
+            out.insert(out.end(), reinterpret_cast<const BYTE*>(&id), reinterpret_cast<const BYTE*>(&id + 1));
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// The load floor: one allocation per object, of its class, its value read from a buffer.
+void BM_LoadFloor(benchmark::State& state) {
+    std::vector<int> values(kValues);
+    for (int i = 0; i < kValues; ++i)
+        values[static_cast<size_t>(i)] = i;
+    std::vector<CQoStdData*> objects;
+    objects.reserve(kValues);
+    for (auto _ : state) {
+        for (int i = 0; i < kValues; ++i) {
+            int v = values[static_cast<size_t>(i)];
+            switch (i % 5) {
+            case 0:
+                objects.push_back(new CQoStdUIntData(v, static_cast<unsigned>(v)));
+                break;
+            case 1:
+                objects.push_back(new CQoStdDoubleData(v, v * 0.5));
+                break;
+            case 2:
+                objects.push_back(new CQoStdIntData(v, -v));
+                break;
+            case 3:
+                objects.push_back(new CQoStdBoolData(v, v % 2 == 0));
+                break;
+            default:
+                objects.push_back(new CQoStdStringData(v, "Panel"));
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(objects.data());
+        state.PauseTiming();
+        for (CQoStdData* d : objects)
+            delete d;
+        objects.clear();
+        state.ResumeTiming();
+    }
+}
+
+class FloorTable : public vq::bench::RunTimes {
+public:
+    void Finalize() override {
+        RunTimes::Finalize();
+        print("\n%-8s %12s %12s %8s\n", "archive", "time", "floor", "ratio");
+        for (auto [what, run, floor] : {std::tuple{"store", "BM_StoreTypedValues", "BM_StoreFloor"},
+                                        std::tuple{"load", "BM_LoadTypedValues", "BM_LoadFloor"}}) {
+            auto t = time(run), f = time(floor);
+            if (t && f)
+                print("%-8s %9.2f ms %9.2f ms %8.2f\n", what, *t, *f, *t / *f);
+        }
+        GetOutputStream().flush();
+    }
+};
+
 } // namespace
 
 BENCHMARK(BM_StoreTypedValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTypedValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FloorTable reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

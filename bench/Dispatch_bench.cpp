@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "bench/AllocationCounter.h"
 #include "datacore/automation/Dispatch.h"
@@ -81,6 +83,31 @@ void BM_CallByNameThroughCDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_CallByNameThroughCDispatch);
 
+// The floor of a call by name: a hash lookup of the name, the two arguments
+// copied as VARIANTs, and a virtual call.
+void BM_CallByNameFloor(benchmark::State& state) {
+    std::unordered_map<std::string, int> ids{{"scale", 1}, {"name", 2}, {"combine", 3}};
+    DirectCalculator impl;
+    Calculator* calc = &impl;
+    benchmark::DoNotOptimize(calc);
+    const char* volatile name = "combine";
+    VARIANT source[2] = {};
+    source[0].vt = source[1].vt = VT_R8;
+    source[1].dblVal = 2.0;
+    double sum = 0;
+    for (auto _ : state) {
+        auto it = ids.find(name);
+        VARIANT args[2];
+        source[0].dblVal += 1.0;
+        std::memcpy(args, source, sizeof args);
+        benchmark::DoNotOptimize(args);
+        if (it != ids.end())
+            sum += calc->Combine(args[0].dblVal, args[1].dblVal);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_CallByNameFloor);
+
 // Keeps each benchmark's time per iteration to report the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -103,6 +130,10 @@ int main(int argc, char** argv) {
     auto byName = reporter.times.find("BM_CallByNameThroughCDispatch");
     if (direct != reporter.times.end() && byName != reporter.times.end() && direct->second > 0)
         std::printf("call by name / direct virtual call: %.1f\n", byName->second / direct->second);
+    auto floor = reporter.times.find("BM_CallByNameFloor");
+    if (floor != reporter.times.end() && byName != reporter.times.end() && floor->second > 0)
+        std::printf("call by name / its floor (hash lookup, argument copies, virtual call): %.2f\n",
+                    byName->second / floor->second);
     benchmark::Shutdown();
     return 0;
 }
