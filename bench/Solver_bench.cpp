@@ -157,7 +157,7 @@ void BM_CarSolve(benchmark::State& state) {
 BENCHMARK(BM_CarSolve)->Arg(100)->Arg(1000)->Arg(10000)->ArgName("n")->Unit(benchmark::kMillisecond);
 
 // The floor: the same couplings as a sparse matrix per band, solved with SparseLU.
-void BM_CarSparseLUFloor(benchmark::State& state) {
+template <class Ordering> void carSparseLU(benchmark::State& state) {
     SeaModel car = vq::bench::carModel(static_cast<int>(state.range(0)));
     CouplingSet c = deriveCouplings(car);
     const Eigen::Index n = static_cast<Eigen::Index>(c.internal.size());
@@ -166,7 +166,7 @@ void BM_CarSparseLUFloor(benchmark::State& state) {
     p(car.indexOf("cavity 0")) = 0.5;
     double fill = 0;
     for (auto _ : state) {
-        Eigen::SparseLU<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> lu;
+        Eigen::SparseLU<Eigen::SparseMatrix<double>, Ordering> lu;
         for (int b = 0; b < kBandCount; ++b) {
             double omega = 2 * kPi * bandCentres()[static_cast<size_t>(b)];
             std::vector<Eigen::Triplet<double>> t;
@@ -193,7 +193,29 @@ void BM_CarSparseLUFloor(benchmark::State& state) {
     }
     state.counters["fill"] = fill;
 }
+void BM_CarSparseLUFloor(benchmark::State& state) {
+    carSparseLU<Eigen::COLAMDOrdering<int>>(state);
+}
+void BM_CarSparseLUWithAMD(benchmark::State& state) {
+    carSparseLU<Eigen::AMDOrdering<int>>(state);
+}
 BENCHMARK(BM_CarSparseLUFloor)->Arg(100)->Arg(1000)->Arg(10000)->ArgName("n")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarSparseLUWithAMD)->Arg(100)->Arg(1000)->ArgName("n")->Unit(benchmark::kMillisecond);
+
+// The power balance alone, dense against sparse, around the size where the solver switches.
+void BM_CarBalance(benchmark::State& state) {
+    SeaModel car = vq::bench::carModel(static_cast<int>(state.range(0)));
+    CouplingSet c = deriveCouplings(car);
+    std::vector<Spectrum> power(c.internal.size(), filledSpectrum(0));
+    power[0] = filledSpectrum(1.0);
+    BalanceSolve how = state.range(1) ? BalanceSolve::Sparse : BalanceSolve::Dense;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solvePowerBalance(c.internal, c.pairs, power, how));
+}
+BENCHMARK(BM_CarBalance)
+    ->ArgsProduct({{16, 32, 64, 128, 256}, {0, 1}})
+    ->ArgNames({"n", "sparse"})
+    ->Unit(benchmark::kMicrosecond);
 
 class ScaleTable : public vq::bench::RunTimes {
 public:
