@@ -1,8 +1,10 @@
 // Storing and loading a parameter list of 1,000,000 mixed typed values,
 // reported in bytes per second next to a plain memcpy of the same bytes, and
-// next to the per-object floors of an archive: storing, 1M heap objects with
-// one virtual call each and a pre-sized pointer index; loading, one
-// allocation per object. A table of the ratios follows the runs.
+// next to the per-object floors of an archive: storing, each object entered
+// in a pre-sized pointer index and written by its one virtual Serialize;
+// loading, one allocation per object and its Serialize. What the archive adds
+// to these is its tags, class references and running index. A table of the
+// ratios follows the runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -96,56 +98,60 @@ void BM_MemcpySameBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-// The store floor: every object visited once through a virtual call that
-// appends its id, and entered in a pointer index sized for all of them.
-void BM_StoreFloor(benchmark::State& state) {
+// The store floor: every object entered in a pointer index sized for all of
+// them and written by its own Serialize, without tags, classes or index growth.
+void storeMembers(CMemFile& file, std::vector<const void*>* index)
+{
     CQoStdDataList& list = mixedList();
-    for (auto _ : state) {
-        std::vector<const void*> index(size_t(1) << 21, nullptr);
-        std::vector<BYTE> out;
-        out.reserve(size_t(kValues) * 9);
-        for (int i = 0; i < list.GetSize(); ++i) {
-            CQoStdData* d = list[i];
-            size_t slot = (reinterpret_cast<uintptr_t>(d) >> 4) & (index.size() - 1);
-            while (index[slot] && index[slot] != d)
-                slot = (slot + 1) & (index.size() - 1);
-            index[slot] = d;
-            const CRuntimeClass* c = d->GetRuntimeClass();
-            int id = d->GetID();
-            out.push_back(static_cast<BYTE>(c->m_wSchema));
-            out.insert(out.end(), reinterpret_cast<const BYTE*>(&id), reinterpret_cast<const BYTE*>(&id + 1));
+    CArchive ar(&file, CArchive::store);
+    for (int i = 0; i < list.GetSize(); ++i) {
+        CQoStdData* d = list[i];
+        if (index) {
+            size_t slot = (reinterpret_cast<uintptr_t>(d) >> 4) & (index->size() - 1);
+            while ((*index)[slot] && (*index)[slot] != d)
+                slot = (slot + 1) & (index->size() - 1);
+            (*index)[slot] = d;
         }
-        benchmark::DoNotOptimize(out.data());
+        d->Serialize(ar);
+    }
+    ar.Close();
+}
+
+void BM_StoreFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CMemFile file(1 << 20);
+        std::vector<const void*> index(size_t(1) << 21, nullptr);
+        storeMembers(file, &index);
+        benchmark::DoNotOptimize(file.GetLength());
     }
 }
 
-// The load floor: one allocation per object, of its class, its value read from a buffer.
-void BM_LoadFloor(benchmark::State& state) {
-    std::vector<int> values(kValues);
-    for (int i = 0; i < kValues; ++i)
-        values[static_cast<size_t>(i)] = i;
+// The load floor: one allocation per object, of its class, read by its own
+// Serialize into an array sized for all of them.
+void BM_LoadFloor(benchmark::State& state)
+{
+    CMemFile members(1 << 20);
+    storeMembers(members, nullptr);
+    std::vector<BYTE> bytes(members.GetLength());
+    members.SeekToBegin();
+    members.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     std::vector<CQoStdData*> objects;
     objects.reserve(kValues);
     for (auto _ : state) {
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
         for (int i = 0; i < kValues; ++i) {
-            int v = values[static_cast<size_t>(i)];
+            CQoStdData* d;
             switch (i % 5) {
-            case 0:
-                objects.push_back(new CQoStdUIntData(v, static_cast<unsigned>(v)));
-                break;
-            case 1:
-                objects.push_back(new CQoStdDoubleData(v, v * 0.5));
-                break;
-            case 2:
-                objects.push_back(new CQoStdIntData(v, -v));
-                break;
-            case 3:
-                objects.push_back(new CQoStdBoolData(v, v % 2 == 0));
-                break;
-            default:
-                objects.push_back(new CQoStdStringData(v, "Panel"));
-                break;
+            case 0: d = new CQoStdUIntData; break;
+            case 1: d = new CQoStdDoubleData; break;
+            case 2: d = new CQoStdIntData; break;
+            case 3: d = new CQoStdBoolData; break;
+            default: d = new CQoStdStringData; break;
             }
+            d->Serialize(ar);
+            objects.push_back(d);
         }
         benchmark::DoNotOptimize(objects.data());
         state.PauseTiming();

@@ -1,6 +1,7 @@
 #pragma once
 // CArchive: the binary stream of stored objects, little-endian and byte for
 // byte the layout the original framework writes (see Archive.cpp for the tags).
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,15 +21,39 @@ public:
     // Gives key the index; key must not be in the map yet.
     void insert(const void* key, DWORD index);
 
-private:
-    struct Slot {
-        const void* key;
-        DWORD index;
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
     };
+
+private:
     size_t slotOf(const void* key) const;
     void grow();
-    std::vector<Slot> m_slots;
+    // Keys and indexes apart: a lookup that misses, as it does for every new
+    // object, reads the keys alone.
+    std::unique_ptr<const void*[], Free> m_keys;
+    std::unique_ptr<DWORD[], Free> m_indexes;
+    size_t m_size = 0; // slots, a power of two
     size_t m_count = 0;
+};
+
+// A growing array that never moves what it holds: fixed blocks, so that
+// appending a million entries copies none and frees no large block at once.
+template <class T> class BlockArray {
+public:
+    size_t size() const { return m_size; }
+    T& operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+    const T& operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+    void push_back(const T& value) {
+        if ((m_size & kMask) == 0 && (m_size >> kShift) == m_blocks.size())
+            m_blocks.push_back(std::make_unique<T[]>(size_t(1) << kShift));
+        (*this)[m_size++] = value;
+    }
+
+private:
+    static constexpr size_t kShift = 12; // 4,096 entries a block
+    static constexpr size_t kMask = (size_t(1) << kShift) - 1;
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    size_t m_size = 0;
 };
 } // namespace vq
 
@@ -111,9 +136,7 @@ public:
     static constexpr int kMaxObjectDepth = 1024;
 
 private:
-    template <class T>
-    CArchive& put(T v)
-    {
+    template <class T> CArchive& put(T v) {
         if (m_lpBufCur + sizeof(T) <= m_lpBufMax && IsStoring()) {
             std::memcpy(m_lpBufCur, &v, sizeof(T));
             m_lpBufCur += sizeof(T);
@@ -122,9 +145,7 @@ private:
         }
         return *this;
     }
-    template <class T>
-    CArchive& get(T& v)
-    {
+    template <class T> CArchive& get(T& v) {
         if (m_lpBufCur + sizeof(T) <= m_lpBufMax && IsLoading()) {
             std::memcpy(&v, m_lpBufCur, sizeof(T));
             m_lpBufCur += sizeof(T);
@@ -148,9 +169,14 @@ private:
     UINT m_nMode;
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     int m_nDepth = 0;
-    DWORD m_nMapCount = 1;                                 // storing: the next index
-    vq::PointerIndexMap m_storeMap;                        // storing: class or object to index
-    std::vector<LoadEntry> m_loadArray;                    // loading: index to class or object
+    DWORD m_nMapCount = 1;          // storing: the next index
+    vq::PointerIndexMap m_storeMap; // storing: class or object to index
+    struct ClassSlot {
+        const CRuntimeClass* pClass = nullptr;
+        DWORD index = 0;
+    };
+    ClassSlot m_recentClasses[8];          // storing: classes written lately, by address
+    vq::BlockArray<LoadEntry> m_loadArray; // loading: index to class or object
     std::unique_ptr<BYTE[]> m_ownBuffer;
     BYTE* m_lpBufStart;
     BYTE* m_lpBufCur;
