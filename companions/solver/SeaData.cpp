@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "companions/solver/ModelProject.h"
 #include "companions/solver/TrimDatabase.h"
@@ -294,15 +296,15 @@ void HseaData::copyFrom(const HseaData& other, const std::vector<Subsystem>& sub
     releaseCavityIl();
     if (!other.hasInsertionLoss())
         return;
+    std::unordered_map<std::string, const CavityIl*> byName; // the first of a name, as a lookup finds it
+    for (const CavityIl& from : other.m_cavityIl)
+        byName.try_emplace(from.cavity.str(), &from);
     std::vector<PlateInsertionLoss> il(subsystems.size());
     for (size_t c = 0; c < subsystems.size(); ++c)
-        for (const CavityIl& from : other.m_cavityIl)
-            if (from.cavity == subsystems[c].name.c_str()) {
-                for (auto& [j, loss] : currentLosses(from))
-                    if (static_cast<size_t>(j) < subsystems.size())
-                        il[c].emplace_back(j, loss);
-                break;
-            }
+        if (auto from = byName.find(subsystems[c].name); from != byName.end())
+            for (auto& [j, loss] : currentLosses(*from->second))
+                if (static_cast<size_t>(j) < subsystems.size())
+                    il[c].emplace_back(j, loss);
     setCavityInsertionLoss(subsystems, il);
 }
 

@@ -37,7 +37,8 @@ private:
 };
 
 // A growing array that never moves what it holds: fixed blocks, so that
-// appending a million entries copies none and frees no large block at once.
+// appending a million entries copies none, and each block comes from the
+// heap (below the size that the allocator maps afresh every time).
 template <class T> class BlockArray {
 public:
     size_t size() const { return m_size; }
@@ -45,7 +46,7 @@ public:
     const T& operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
     void push_back(const T& value) {
         if ((m_size & kMask) == 0 && (m_size >> kShift) == m_blocks.size())
-            m_blocks.push_back(std::make_unique<T[]>(size_t(1) << kShift));
+            m_blocks.push_back(std::unique_ptr<T[]>(new T[size_t(1) << kShift]));
         (*this)[m_size++] = value;
     }
 
