@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/mman.h>
+
 // Tags of the object form:
 //   0x0000            NULL
 //   0x0001..0x7FFE    back-reference to the object with that index
@@ -53,14 +55,34 @@ void vq::PointerIndexMap::insert(const void* key, DWORD index) {
 }
 
 namespace {
-// A zeroed array; a large one comes as untouched zero pages, with no pass to clear it.
+// Tables from this size on are mapped pages of their own: they come zeroed
+// and untouched, and going back to the system they leave the allocator's
+// thresholds as they were (freeing a large heap block would make it keep
+// later heap memory in a way that slows the many small objects of a load).
+constexpr size_t kMappedTableBytes = size_t(1) << 20;
+
+// A zeroed array of n T.
 template <class T> std::unique_ptr<T[], vq::PointerIndexMap::Free> zeroed(size_t n) {
-    void* p = std::calloc(n, sizeof(T));
-    if (!p)
+    size_t bytes = n * sizeof(T);
+    void* p = nullptr;
+    if (bytes >= kMappedTableBytes) {
+        p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+    } else if (!(p = std::calloc(n, sizeof(T)))) {
         throw std::bad_alloc();
-    return std::unique_ptr<T[], vq::PointerIndexMap::Free>(static_cast<T*>(p));
+    }
+    return std::unique_ptr<T[], vq::PointerIndexMap::Free>(static_cast<T*>(p),
+                                                           vq::PointerIndexMap::Free{bytes});
 }
 } // namespace
+
+void vq::PointerIndexMap::Free::operator()(void* p) const {
+    if (bytes >= kMappedTableBytes)
+        ::munmap(p, bytes);
+    else
+        std::free(p);
+}
 
 void vq::PointerIndexMap::grow() {
     auto keys = std::move(m_keys);

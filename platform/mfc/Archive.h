@@ -21,8 +21,10 @@ public:
     // Gives key the index; key must not be in the map yet.
     void insert(const void* key, DWORD index);
 
+    // Frees a table: mapped pages for a large one, the heap for a small one.
     struct Free {
-        void operator()(void* p) const { std::free(p); }
+        size_t bytes; // 0 in an empty holder
+        void operator()(void* p) const;
     };
 
 private:
@@ -36,26 +38,6 @@ private:
     size_t m_count = 0;
 };
 
-// A growing array that never moves what it holds: fixed blocks, so that
-// appending a million entries copies none, and each block comes from the
-// heap (below the size that the allocator maps afresh every time).
-template <class T> class BlockArray {
-public:
-    size_t size() const { return m_size; }
-    T& operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
-    const T& operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
-    void push_back(const T& value) {
-        if ((m_size & kMask) == 0 && (m_size >> kShift) == m_blocks.size())
-            m_blocks.push_back(std::unique_ptr<T[]>(new T[size_t(1) << kShift]));
-        (*this)[m_size++] = value;
-    }
-
-private:
-    static constexpr size_t kShift = 12; // 4,096 entries a block
-    static constexpr size_t kMask = (size_t(1) << kShift) - 1;
-    std::vector<std::unique_ptr<T[]>> m_blocks;
-    size_t m_size = 0;
-};
 } // namespace vq
 
 class CArchive {
@@ -176,8 +158,8 @@ private:
         const CRuntimeClass* pClass = nullptr;
         DWORD index = 0;
     };
-    ClassSlot m_recentClasses[8];          // storing: classes written lately, by address
-    vq::BlockArray<LoadEntry> m_loadArray; // loading: index to class or object
+    ClassSlot m_recentClasses[8];       // storing: classes written lately, by address
+    std::vector<LoadEntry> m_loadArray; // loading: index to class or object
     std::unique_ptr<BYTE[]> m_ownBuffer;
     BYTE* m_lpBufStart;
     BYTE* m_lpBufCur;
