@@ -1,14 +1,16 @@
 // The cost of one late-bound call by name (name lookup plus invoke, two
 // double arguments, a double result) on an in-process dispatch-map server,
-// next to a direct virtual call doing the same work. Also counts the heap
-// allocations per call: only the argument block should allocate.
+// next to a direct virtual call doing the same work, the same call by its
+// DISPID, and the floor of a call by name. Also counts the heap allocations
+// per call: none, with the arguments inside the argument block.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "bench/AllocationCounter.h"
+#include "bench/RunTimes.h"
 #include "datacore/automation/Dispatch.h"
 #include "platform/ole/DispatchMap.h"
 
@@ -81,28 +83,77 @@ void BM_CallByNameThroughCDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_CallByNameThroughCDispatch);
 
-// Keeps each benchmark's time per iteration to report the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+// The same call by its DISPID, looked up once beforehand.
+void BM_CallByIdThroughCDispatch(benchmark::State& state) {
+    CCalculatorServer server;
+    CDispatch disp(server.GetIDispatch(FALSE), FALSE);
+    DISPID combine = disp.GetIDOfName("Combine");
+    double a = 1.0;
+    double sum = 0;
+    for (auto _ : state) {
+        CDispParams params(2);
+        params.SetR8(0, a);
+        params.SetR8(1, 2.0);
+        double r = 0;
+        disp.CallMethod(combine, &params, &r);
+        sum += r;
+        benchmark::DoNotOptimize(sum);
+        a += 1.0;
     }
-    std::map<std::string, double> times;
+    if (sum <= 0)
+        state.SkipWithError("wrong result");
+}
+BENCHMARK(BM_CallByIdThroughCDispatch);
+
+// The floor of a call by name: a hash lookup of the name, the two arguments
+// copied as VARIANTs, and a virtual call.
+void BM_CallByNameFloor(benchmark::State& state) {
+    std::unordered_map<std::string, int> ids{{"scale", 1}, {"name", 2}, {"combine", 3}};
+    DirectCalculator impl;
+    Calculator* calc = &impl;
+    benchmark::DoNotOptimize(calc);
+    const char* volatile name = "combine";
+    VARIANT source[2] = {};
+    source[0].vt = source[1].vt = VT_R8;
+    source[1].dblVal = 2.0;
+    double sum = 0;
+    for (auto _ : state) {
+        auto it = ids.find(name);
+        VARIANT args[2];
+        source[0].dblVal += 1.0;
+        std::memcpy(args, source, sizeof args);
+        benchmark::DoNotOptimize(args);
+        if (it != ids.end())
+            sum += calc->Combine(args[0].dblVal, args[1].dblVal);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_CallByNameFloor);
+
+// After the runs, the call by name against the direct call, its floor and the call by id.
+class RatioReporter : public vq::bench::RunTimes {
+public:
+    void Finalize() override {
+        RunTimes::Finalize();
+        auto byName = time("BM_CallByNameThroughCDispatch");
+        for (auto [what, other] :
+             {std::pair{"direct virtual call", "BM_DirectVirtualCall"},
+              std::pair{"its floor (hash lookup, argument copies, virtual call)", "BM_CallByNameFloor"},
+              std::pair{"call by id", "BM_CallByIdThroughCDispatch"}})
+            if (auto t = time(other); t && byName && *t > 0)
+                print("call by name / %s: %.2f\n", what, *byName / *t);
+        GetOutputStream().flush();
+    }
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto direct = reporter.times.find("BM_DirectVirtualCall");
-    auto byName = reporter.times.find("BM_CallByNameThroughCDispatch");
-    if (direct != reporter.times.end() && byName != reporter.times.end() && direct->second > 0)
-        std::printf("call by name / direct virtual call: %.1f\n", byName->second / direct->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -17,8 +17,7 @@ constexpr int kCases = 20;
 
 // A working copy of the template in a fresh folder, removed afterwards.
 struct WorkingCopy {
-    WorkingCopy()
-    {
+    WorkingCopy() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vq_excel_bench_XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
         path = folder + "/[VQLT]VQLT2_Result.xls";
@@ -30,8 +29,7 @@ struct WorkingCopy {
 };
 
 // Step 0's cells: A1, and per case its header row and three columns per band.
-int writeResults(CExcelWrapper& excel)
-{
+int writeResults(CExcelWrapper& excel) {
     int calls = 0;
     excel.SetCellText(1, 1, "21");
     ++calls;
@@ -51,15 +49,13 @@ int writeResults(CExcelWrapper& excel)
     return calls;
 }
 
-void openResults(CExcelWrapper& excel, const WorkingCopy& copy)
-{
+void openResults(CExcelWrapper& excel, const WorkingCopy& copy) {
     excel.Create(FALSE);
     excel.OpenWorkbook(copy.path.c_str());
     excel.AddSheet("VQLT_DATA", 1);
 }
 
-void BM_WriteResultsCellByCell(benchmark::State& state)
-{
+void BM_WriteResultsCellByCell(benchmark::State& state) {
     WorkingCopy copy;
     CExcelWrapper excel;
     openResults(excel, copy);
@@ -71,8 +67,7 @@ void BM_WriteResultsCellByCell(benchmark::State& state)
 }
 BENCHMARK(BM_WriteResultsCellByCell)->Unit(benchmark::kMillisecond);
 
-void BM_SaveResults(benchmark::State& state)
-{
+void BM_SaveResults(benchmark::State& state) {
     WorkingCopy copy;
     CExcelWrapper excel;
     openResults(excel, copy);

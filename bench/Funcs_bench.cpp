@@ -24,27 +24,24 @@ constexpr int kFunctions = 1000;
 constexpr UINT kBands = 21;
 constexpr UINT kLongSpectrum = 100000;
 
-const vq::ScopedResources& hostStrings()
-{
+const vq::ScopedResources& hostStrings() {
     static vq::ScopedResources r(vq::ResourceOwner::Host, {"bench host", {{11616, "\t%.17g"}}});
     return r;
 }
 
-void fillDlf(CQoDlfFunc& d, int seed)
-{
+void fillDlf(CQoDlfFunc& d, int seed) {
     for (UINT i = 0; i < d.GetDataCount(); ++i) {
         d.DataIndex(i) = 100.0 * std::pow(10.0, i / 10.0);
         d.DataValue(i) = 1e-3 * std::pow(d.DataIndex(i), -0.5) * (1.0 + 1e-3 * ((seed + i) % 7));
     }
 }
 
-CQoRpmSelFunc& modelSet()
-{
+CQoRpmSelFunc& modelSet() {
     static CQoRpmSelFunc set("rpm");
     if (set.GetRpmCount() == 0)
         for (int n = 0; n < kFunctions; ++n) {
-            auto* d = new CQoDlfFunc(vq::formatC("TDLF[Panel %d]", n).c_str(), vq::formatC("Panel %d", n).c_str(),
-                                     kBands);
+            auto* d = new CQoDlfFunc(vq::formatC("TDLF[Panel %d]", n).c_str(),
+                                     vq::formatC("Panel %d", n).c_str(), kBands);
             fillDlf(*d, n);
             set.AddRpmData(1000.0 + n, d);
         }
@@ -52,8 +49,7 @@ CQoRpmSelFunc& modelSet()
 }
 
 // The bytes that a storing archive receives from write.
-std::string archived(const std::function<void(CArchive&)>& write)
-{
+std::string archived(const std::function<void(CArchive&)>& write) {
     CMemFile file(1 << 20);
     {
         CArchive ar(&file, CArchive::store);
@@ -65,14 +61,12 @@ std::string archived(const std::function<void(CArchive&)>& write)
     return bytes;
 }
 
-std::string storedSet()
-{
+std::string storedSet() {
     return archived([](CArchive& ar) { ar.WriteObject(&modelSet()); });
 }
 
 // Times write into a fresh in-memory storing archive, in bytes written per second.
-void timeStoring(benchmark::State& state, const std::function<void(CArchive&)>& write)
-{
+void timeStoring(benchmark::State& state, const std::function<void(CArchive&)>& write) {
     size_t bytes = 0;
     for (auto _ : state) {
         CMemFile file(1 << 20);
@@ -84,14 +78,12 @@ void timeStoring(benchmark::State& state, const std::function<void(CArchive&)>& 
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void BM_RpmSetStore(benchmark::State& state)
-{
+void BM_RpmSetStore(benchmark::State& state) {
     CQoRpmSelFunc& set = modelSet();
     timeStoring(state, [&](CArchive& ar) { ar.WriteObject(&set); });
 }
 
-void BM_RpmSetLoad(benchmark::State& state)
-{
+void BM_RpmSetLoad(benchmark::State& state) {
     std::string bytes = storedSet();
     for (auto _ : state) {
         CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
@@ -101,8 +93,7 @@ void BM_RpmSetLoad(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_RpmSetDuplicate(benchmark::State& state)
-{
+void BM_RpmSetDuplicate(benchmark::State& state) {
     CQoRpmSelFunc& set = modelSet();
     size_t bytes = storedSet().size();
     for (auto _ : state)
@@ -111,8 +102,7 @@ void BM_RpmSetDuplicate(benchmark::State& state)
 }
 
 // Writes the text of every function of the set, one after the other; its size.
-size_t exportText(CStdioFile& file)
-{
+size_t exportText(CStdioFile& file) {
     std::rewind(file.m_pStream);
     CQoRpmSelFunc& set = modelSet();
     for (int n = 0; n < set.GetRpmCount(); ++n)
@@ -121,8 +111,7 @@ size_t exportText(CStdioFile& file)
     return static_cast<size_t>(std::ftell(file.m_pStream));
 }
 
-void BM_DlfTextExport(benchmark::State& state)
-{
+void BM_DlfTextExport(benchmark::State& state) {
     hostStrings();
     CStdioFile file(std::tmpfile());
     size_t bytes = 0;
@@ -131,8 +120,7 @@ void BM_DlfTextExport(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void BM_DlfTextImport(benchmark::State& state)
-{
+void BM_DlfTextImport(benchmark::State& state) {
     hostStrings();
     CStdioFile file(std::tmpfile());
     size_t bytes = exportText(file);
@@ -147,8 +135,7 @@ void BM_DlfTextImport(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-CQoFunc& longSpectrum()
-{
+CQoFunc& longSpectrum() {
     static CQoFunc f("Spectrum", kLongSpectrum);
     static bool filled = false;
     if (!filled) {
@@ -161,20 +148,17 @@ CQoFunc& longSpectrum()
     return f;
 }
 
-std::string clipboardText()
-{
+std::string clipboardText() {
     return archived([](CArchive& ar) { longSpectrum().CopyToClipboard(ar, TRUE, 0, nullptr); });
 }
 
-void BM_FuncClipboardCopy(benchmark::State& state)
-{
+void BM_FuncClipboardCopy(benchmark::State& state) {
     CQoFunc& f = longSpectrum();
     timeStoring(state, [&](CArchive& ar) { f.CopyToClipboard(ar, TRUE, 0, nullptr); });
 }
 
 // Every pasted value changes its cell and makes one undo record.
-void BM_FuncClipboardPaste(benchmark::State& state)
-{
+void BM_FuncClipboardPaste(benchmark::State& state) {
     std::string text = clipboardText();
     for (auto _ : state) {
         state.PauseTiming();
@@ -192,8 +176,7 @@ void BM_FuncClipboardPaste(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_RobustFit(benchmark::State& state)
-{
+void BM_RobustFit(benchmark::State& state) {
     const UINT n = static_cast<UINT>(state.range(0));
     CQoDlfFunc d("D", "Plate", n);
     fillDlf(d, 3);

@@ -23,8 +23,7 @@ namespace {
 constexpr UINT kSubsystems = 1000;
 
 // The host strings the data set and its functions read.
-const vq::ScopedResources& hostStrings()
-{
+const vq::ScopedResources& hostStrings() {
     static vq::ScopedResources strings(vq::ResourceOwner::Host, {"bench host",
                                                                  {{11608, "CLF[%s->%s]"},
                                                                   {11610, "TDLF[%s]"},
@@ -35,16 +34,16 @@ const vq::ScopedResources& hostStrings()
     return strings;
 }
 
-CString subsystemName(UINT i) { return CString(std::string_view(vq::formatC("Subsystem %04u", i))); }
+CString subsystemName(UINT i) {
+    return CString(std::string_view(vq::formatC("Subsystem %04u", i)));
+}
 
-void setBands(CQoFuncElement& f, const CQoData& data)
-{
+void setBands(CQoFuncElement& f, const CQoData& data) {
     for (UINT b = 0; b < f.GetDataCount(); ++b)
         f.DataIndex(b) = data.GetFreq(b);
 }
 
-CQoMatFunc* neighbourMatrix(CQoData& data, const char* name, int id)
-{
+CQoMatFunc* neighbourMatrix(CQoData& data, const char* name, int id) {
     CQoSubsystemTable* t = data.GetSubsystemTable();
     auto* m = new CQoMatFunc(name, t, t, data.GetFreqCount(), &data, id);
     setBands(*m, data);
@@ -60,8 +59,7 @@ CQoMatFunc* neighbourMatrix(CQoData& data, const char* name, int id)
     return m;
 }
 
-void addVector(CQoData& data, const char* name, int id, double scale)
-{
+void addVector(CQoData& data, const char* name, int id, double scale) {
     auto* v = new CQoVecFunc(name, data.GetSubsystemTable(), data.GetFreqCount(), &data, id);
     setBands(*v, data);
     for (UINT b = 0; b < v->GetDataCount(); ++b)
@@ -70,8 +68,7 @@ void addVector(CQoData& data, const char* name, int id, double scale)
     data.AddChild(v);
 }
 
-std::unique_ptr<CQoData> makeModel()
-{
+std::unique_ptr<CQoData> makeModel() {
     hostStrings();
     auto data = std::make_unique<CQoData>("Vehicle", nullptr, -1, 1, 100.0, 10000.0);
     for (UINT i = 0; i < kSubsystems; ++i)
@@ -101,14 +98,12 @@ std::unique_ptr<CQoData> makeModel()
     return data;
 }
 
-CQoData& model()
-{
+CQoData& model() {
     static std::unique_ptr<CQoData> data = makeModel();
     return *data;
 }
 
-std::vector<BYTE> storeBytes(CQoData& data)
-{
+std::vector<BYTE> storeBytes(CQoData& data) {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -122,24 +117,21 @@ std::vector<BYTE> storeBytes(CQoData& data)
 }
 
 // The data set and every function child in text, one after the other.
-BOOL exportAll(CQoData& data, CStdioFile& file)
-{
+BOOL exportAll(CQoData& data, CStdioFile& file) {
     BOOL ok = data.Export(file);
     for (int i = 0; i < data.GetChildCount(); ++i)
         ok = static_cast<CQoFuncElement*>(data.GetChild(i))->Export(file) && ok;
     return ok;
 }
 
-BOOL importAll(CQoData& data, CStdioFile& file)
-{
+BOOL importAll(CQoData& data, CStdioFile& file) {
     BOOL ok = data.Import(file);
     for (int i = 0; i < data.GetChildCount(); ++i)
         ok = static_cast<CQoFuncElement*>(data.GetChild(i))->Import(file) && ok;
     return ok;
 }
 
-void BM_FindByNameOverAllChildren(benchmark::State& state)
-{
+void BM_FindByNameOverAllChildren(benchmark::State& state) {
     CQoData& data = model();
     CString last = data.GetChild(data.GetChildCount() - 1)->GetName();
     for (auto _ : state) {
@@ -152,8 +144,7 @@ void BM_FindByNameOverAllChildren(benchmark::State& state)
 }
 BENCHMARK(BM_FindByNameOverAllChildren)->Unit(benchmark::kMicrosecond);
 
-void BM_Duplicate(benchmark::State& state)
-{
+void BM_Duplicate(benchmark::State& state) {
     CQoData& data = model();
     const size_t bytes = storeBytes(data).size();
     for (auto _ : state) {
@@ -164,8 +155,7 @@ void BM_Duplicate(benchmark::State& state)
 }
 BENCHMARK(BM_Duplicate)->Unit(benchmark::kMillisecond);
 
-void BM_BinaryStore(benchmark::State& state)
-{
+void BM_BinaryStore(benchmark::State& state) {
     CQoData& data = model();
     size_t bytes = 0;
     for (auto _ : state)
@@ -175,8 +165,7 @@ void BM_BinaryStore(benchmark::State& state)
 }
 BENCHMARK(BM_BinaryStore)->Unit(benchmark::kMillisecond);
 
-void BM_BinaryLoad(benchmark::State& state)
-{
+void BM_BinaryLoad(benchmark::State& state) {
     std::vector<BYTE> bytes = storeBytes(model());
     for (auto _ : state) {
         CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -188,8 +177,7 @@ void BM_BinaryLoad(benchmark::State& state)
 }
 BENCHMARK(BM_BinaryLoad)->Unit(benchmark::kMillisecond);
 
-void BM_TextExport(benchmark::State& state)
-{
+void BM_TextExport(benchmark::State& state) {
     CQoData& data = model();
     CStdioFile file(std::tmpfile());
     long bytes = 0;
@@ -205,8 +193,7 @@ void BM_TextExport(benchmark::State& state)
 }
 BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond);
 
-void BM_TextImport(benchmark::State& state)
-{
+void BM_TextImport(benchmark::State& state) {
     CQoData& data = model();
     CStdioFile file(std::tmpfile());
     exportAll(data, file);
@@ -223,8 +210,7 @@ void BM_TextImport(benchmark::State& state)
 BENCHMARK(BM_TextImport)->Unit(benchmark::kMillisecond);
 
 // Every band of the loss-factor matrix: 21 tables of 1,001 by 1,001 cells.
-void BM_ClipboardCopyOfOneMatrix(benchmark::State& state)
-{
+void BM_ClipboardCopyOfOneMatrix(benchmark::State& state) {
     CQoMatFunc* eta = model().GetEtaMatrix(FALSE);
     size_t bytes = 0;
     for (auto _ : state) {

@@ -72,6 +72,14 @@ protected:
     // Called after a child left the list (before its reference is given up).
     virtual void childRemoved(CMElement*) {}
 
+    // Makes a newly made object the last child, taking the reference it was
+    // made with. A new object cannot be listed yet, so the list is not searched.
+    template <class T> T* adoptNew(T* child) {
+        child->SetParent(this);
+        this->m_children.Add(child);
+        return child;
+    }
+
     // Lets go of every child; a derived container calls it from its own
     // destructor when its children must go before its other members.
     void releaseAll() {

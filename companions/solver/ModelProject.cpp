@@ -61,6 +61,9 @@ END_DISPATCH_MAP()
 ModelProject::ModelProject(const CString& name, const SeaModel& model)
     : OwnsChildren<CMElement>(name, nullptr, kModelProjectId), m_structure(model) {
     m_structure.trims.clear();
+    m_subsystemIndex.reserve(m_structure.subsystems.size());
+    for (size_t i = 0; i < m_structure.subsystems.size(); ++i)
+        m_subsystemIndex.try_emplace(m_structure.subsystems[i].name, static_cast<int>(i));
     m_pAsea = adoptChild(this, new AseaData);
     m_pHsea = adoptChild(this, new HseaData);
     for (size_t i = 0; i < m_structure.subsystems.size(); ++i)
@@ -78,10 +81,10 @@ ModelProject::~ModelProject() {
 }
 
 int ModelProject::subsystemIndex(const char* name) const {
-    for (size_t i = 0; name && i < m_structure.subsystems.size(); ++i)
-        if (m_structure.subsystems[i].name == name)
-            return static_cast<int>(i);
-    return -1;
+    if (!name)
+        return -1;
+    auto it = m_subsystemIndex.find(name);
+    return it == m_subsystemIndex.end() ? -1 : it->second;
 }
 
 const Subsystem* ModelProject::subsystem(const char* name) const {
@@ -100,10 +103,11 @@ Trims* ModelProject::trimsOf(const char* plate) const {
 SeaModel ModelProject::physicalModel() const {
     SeaModel model = m_structure;
     model.trims.resize(m_structure.subsystems.size());
+    std::unordered_map<std::string, Trims*> trims = trimDatabase()->trimsByPlate();
     for (size_t i = 0; i < m_structure.subsystems.size(); ++i)
         if (m_structure.subsystems[i].isPlate())
-            if (Trims* t = trimsOf(m_structure.subsystems[i].name.c_str()))
-                model.trims[i] = t->trimWithLeaks();
+            if (auto t = trims.find(m_structure.subsystems[i].name); t != trims.end())
+                model.trims[i] = t->second->trimWithLeaks();
     return model;
 }
 
@@ -215,14 +219,20 @@ void ModelProject::updateHsea(bool withInsertionLoss) {
     CouplingSet effective = effectiveCouplings();
     m_pHsea->setTotalDamping(m_structure.subsystems, totalLossFactors(effective.internal, effective.pairs));
     if (withInsertionLoss) {
+        // Only the plates on a cavity's sides have an insertion loss towards it.
         SeaModel model = physicalModel();
-        std::vector<std::vector<Spectrum>> il(m_structure.subsystems.size());
-        for (size_t c = 0; c < m_structure.subsystems.size(); ++c) {
-            if (m_structure.subsystems[c].isPlate())
+        std::vector<PlateInsertionLoss> il(m_structure.subsystems.size());
+        for (size_t j = 0; j < m_structure.subsystems.size(); ++j) {
+            const Subsystem& plate = m_structure.subsystems[j];
+            if (!plate.isPlate())
                 continue;
-            il[c].assign(m_structure.subsystems.size(), filledSpectrum(0));
-            for (size_t j = 0; j < m_structure.subsystems.size(); ++j)
-                il[c][j] = sideInsertionLoss(model, static_cast<int>(j), static_cast<int>(c));
+            int sides[2] = {subsystemIndex(plate.surfaceCavity.c_str()),
+                            subsystemIndex(plate.otherCavity.c_str())};
+            for (int s = 0; s < 2; ++s)
+                if (sides[s] >= 0 && !m_structure.subsystems[static_cast<size_t>(sides[s])].isPlate() &&
+                    (s == 0 || sides[1] != sides[0]))
+                    il[static_cast<size_t>(sides[s])].emplace_back(
+                        static_cast<int>(j), sideInsertionLoss(model, static_cast<int>(j), sides[s]));
         }
         m_pHsea->setCavityInsertionLoss(m_structure.subsystems, il);
     }

@@ -13,6 +13,7 @@
 // that a stored result always is what a solve would give now.
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "companions/solver/ChildOwnership.h"
@@ -121,7 +122,8 @@ private:
     void dropResults();
 
     SeaModel m_structure; // subsystems, junctions and openings; the trims live in the trim database
-    AseaData* m_pAsea;    // children
+    std::unordered_map<std::string, int> m_subsystemIndex; // by name, the first of a name
+    AseaData* m_pAsea;                                     // children
     HseaData* m_pHsea;
     std::map<std::string, Spectrum> m_tdlfOverrides;
     std::map<std::string, ResultData*> m_results; // by input power name, ASCII folded; one reference each

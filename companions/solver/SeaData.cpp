@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "companions/solver/ModelProject.h"
 #include "companions/solver/TrimDatabase.h"
@@ -139,7 +141,7 @@ void AseaData::setDerived(const std::vector<Subsystem>& subsystems, const Coupli
     setTable(*this, subsystems);
     for (size_t i = 0; i < subsystems.size(); ++i) {
         CString name(subsystems[i].name);
-        auto* dlf = adoptChild(this, new CQoDlfFunc("DLF " + name, name, kBandCount, nullptr, kDlfId));
+        auto* dlf = adoptNew(new CQoDlfFunc("DLF " + name, name, kBandCount, nullptr, kDlfId));
         setSolverBands(*dlf);
         for (int b = 0; b < kBandCount; ++b)
             dlf->DataValue(static_cast<UINT>(b)) = couplings.internal[i][static_cast<size_t>(b)];
@@ -147,8 +149,7 @@ void AseaData::setDerived(const std::vector<Subsystem>& subsystems, const Coupli
     }
     for (const PairCoupling& p : couplings.pairs) {
         CString a(subsystems[static_cast<size_t>(p.a)].name), b(subsystems[static_cast<size_t>(p.b)].name);
-        auto* clf =
-            adoptChild(this, new CQoClfFunc("CLF " + a + " - " + b, a, b, kBandCount, nullptr, kClfId));
+        auto* clf = adoptNew(new CQoClfFunc("CLF " + a + " - " + b, a, b, kBandCount, nullptr, kClfId));
         setSolverBands(*clf);
         for (int band = 0; band < kBandCount; ++band) {
             clf->DataValue(static_cast<UINT>(band), 0) = p.ab[static_cast<size_t>(band)];
@@ -182,20 +183,33 @@ CouplingSet AseaData::couplings() const {
     return out;
 }
 
-BOOL AseaData::UpdateConnectionInfo() {
-    if (m_nConnectionCount <= 0)
+BOOL AseaData::CreateConnectionInfo(CQoSubsystemTable* pTable) {
+    FreeConnectionMap();
+    m_connectionTable.share(pTable);
+    m_connected.clear();
+    m_connectionBands = 0;
+    if (!m_connectionTable.get() || m_connectionTable.count() == 0 || GetFreqCount() == 0)
         return FALSE;
-    size_t count = static_cast<size_t>(m_nConnectionCount), bands = ConnectionBands();
-    std::fill(m_connections.begin(), m_connections.end(), BYTE(0));
+    m_nConnectionCount = m_connectionTable.count();
+    m_connectionBands = GetFreqCount();
+    return UpdateConnectionInfo();
+}
+
+BOOL AseaData::UpdateConnectionInfo() {
+    if (m_nConnectionCount <= 0 || m_connectionBands == 0)
+        return FALSE;
+    m_connected.clear();
     for (const PairFunction& p : m_pairs) {
-        if (static_cast<size_t>(p.b) >= count)
+        if (p.b >= m_nConnectionCount)
             continue;
-        for (size_t band = 0; band < bands; ++band) {
-            m_connections[(static_cast<size_t>(p.a) * count + static_cast<size_t>(p.b)) * bands + band] = 1;
-            m_connections[(static_cast<size_t>(p.b) * count + static_cast<size_t>(p.a)) * bands + band] = 1;
-        }
+        m_connected.emplace(p.a, p.b);
+        m_connected.emplace(p.b, p.a);
     }
     return TRUE;
+}
+
+BYTE AseaData::ConnectionByte(int i, int j, UINT band) const {
+    return band < m_connectionBands && m_connected.count({i, j}) != 0 ? 1 : 0;
 }
 
 IDispatch* AseaData::AddClfMagData(LPCSTR first, LPCSTR second) {
@@ -238,7 +252,7 @@ void HseaData::setTotalDamping(const std::vector<Subsystem>& subsystems, const s
     setTable(*this, subsystems);
     for (size_t i = 0; i < subsystems.size(); ++i) {
         CString name(subsystems[i].name);
-        auto* tdlf = adoptChild(this, new CQoDlfFunc("TDLF " + name, name, kBandCount, nullptr, kTdlfId));
+        auto* tdlf = adoptNew(new CQoDlfFunc("TDLF " + name, name, kBandCount, nullptr, kTdlfId));
         setSolverBands(*tdlf);
         for (int b = 0; b < kBandCount; ++b)
             tdlf->DataValue(static_cast<UINT>(b)) = total[i][static_cast<size_t>(b)];
@@ -252,21 +266,29 @@ void HseaData::releaseCavityIl() {
 }
 
 void HseaData::setCavityInsertionLoss(const std::vector<Subsystem>& subsystems,
-                                      const std::vector<std::vector<Spectrum>>& il) {
+                                      const std::vector<PlateInsertionLoss>& il) {
     releaseCavityIl();
     setTable(*this, subsystems);
-    for (size_t c = 0; c < subsystems.size(); ++c) {
-        if (subsystems[c].isPlate())
-            continue;
-        CString name(subsystems[c].name);
-        auto* f = adoptChild(this, new CQoCavityFunc("IL " + name, name, GetSubsystemTable(), kBandCount,
-                                                     nullptr, kCavityIlId));
-        setSolverBands(*f);
-        for (size_t j = 0; j < subsystems.size() && j < il[c].size(); ++j)
-            for (int b = 0; b < kBandCount; ++b)
-                f->DataValue(static_cast<UINT>(b), static_cast<UINT>(j)) = il[c][j][static_cast<size_t>(b)];
-        m_cavityIl.push_back(f);
+    for (size_t c = 0; c < subsystems.size(); ++c)
+        if (!subsystems[c].isPlate())
+            m_cavityIl.push_back({CString(subsystems[c].name), c < il.size() ? il[c] : PlateInsertionLoss{}});
+}
+
+PlateInsertionLoss HseaData::currentLosses(const CavityIl& c) const {
+    if (!c.function)
+        return c.il;
+    PlateInsertionLoss out;
+    for (UINT j = 0; j < c.function->GetSubsystemCount(); ++j) {
+        Spectrum s = filledSpectrum(0);
+        bool any = false;
+        for (int b = 0; b < kBandCount && static_cast<UINT>(b) < c.function->GetDataCount(); ++b) {
+            s[static_cast<size_t>(b)] = c.function->DataValue(static_cast<UINT>(b), j);
+            any = any || s[static_cast<size_t>(b)] != 0;
+        }
+        if (any)
+            out.emplace_back(static_cast<int>(j), s);
     }
+    return out;
 }
 
 void HseaData::copyFrom(const HseaData& other, const std::vector<Subsystem>& subsystems) {
@@ -274,16 +296,15 @@ void HseaData::copyFrom(const HseaData& other, const std::vector<Subsystem>& sub
     releaseCavityIl();
     if (!other.hasInsertionLoss())
         return;
-    std::vector<std::vector<Spectrum>> il(subsystems.size());
-    for (size_t c = 0; c < subsystems.size(); ++c) {
-        const CQoCavityFunc* f = other.cavityInsertionLoss(subsystems[c].name.c_str());
-        if (!f)
-            continue;
-        il[c].assign(subsystems.size(), filledSpectrum(0));
-        for (size_t j = 0; j < subsystems.size() && j < f->GetSubsystemCount(); ++j)
-            for (int b = 0; b < kBandCount; ++b)
-                il[c][j][static_cast<size_t>(b)] = f->DataValue(static_cast<UINT>(b), static_cast<UINT>(j));
-    }
+    std::unordered_map<std::string, const CavityIl*> byName; // the first of a name, as a lookup finds it
+    for (const CavityIl& from : other.m_cavityIl)
+        byName.try_emplace(from.cavity.str(), &from);
+    std::vector<PlateInsertionLoss> il(subsystems.size());
+    for (size_t c = 0; c < subsystems.size(); ++c)
+        if (auto from = byName.find(subsystems[c].name); from != byName.end())
+            for (auto& [j, loss] : currentLosses(*from->second))
+                if (static_cast<size_t>(j) < subsystems.size())
+                    il[c].emplace_back(j, loss);
     setCavityInsertionLoss(subsystems, il);
 }
 
@@ -300,9 +321,24 @@ std::vector<Spectrum> HseaData::totalDamping() const {
 }
 
 CQoCavityFunc* HseaData::cavityInsertionLoss(const char* cavity) const {
-    for (CQoCavityFunc* f : m_cavityIl)
-        if (f->Cavity() == cavity)
-            return f;
+    if (!cavity)
+        return nullptr;
+    for (CavityIl& c : m_cavityIl) {
+        if (c.cavity != cavity)
+            continue;
+        if (!c.function) {
+            auto* self = const_cast<HseaData*>(this);
+            c.function = self->adoptNew(new CQoCavityFunc(
+                "IL " + c.cavity, c.cavity, self->GetSubsystemTable(), kBandCount, nullptr, kCavityIlId));
+            setSolverBands(*c.function);
+            for (const auto& [j, loss] : c.il)
+                if (static_cast<UINT>(j) < c.function->GetSubsystemCount())
+                    for (int b = 0; b < kBandCount; ++b)
+                        c.function->DataValue(static_cast<UINT>(b), static_cast<UINT>(j)) =
+                            loss[static_cast<size_t>(b)];
+        }
+        return c.function;
+    }
     return nullptr;
 }
 

@@ -9,6 +9,8 @@
 // - HseaData: what the model's state gives at the last HSEA update: the
 //   total damping loss factor of every subsystem and, per cavity, the
 //   insertion loss of the trims between it and each plate.
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "companions/solver/ChildOwnership.h"
@@ -30,6 +32,9 @@ constexpr int kClfId = 70;
 constexpr int kDlfId = 71;
 constexpr int kTdlfId = 72;
 constexpr int kCavityIlId = 69;
+
+// The insertion losses towards one cavity: (subsystem index, loss per band) of each plate on its sides.
+using PlateInsertionLoss = std::vector<std::pair<int, Spectrum>>;
 
 // Gives a function the solver's band frequencies.
 void setSolverBands(CQoFuncElement& function);
@@ -77,6 +82,10 @@ public:
     // The loss factors as they stand in the functions.
     CouplingSet couplings() const;
 
+    // The connection map of the data core, kept as the set of connected
+    // pairs: a full map of every subsystem pair and band would outgrow the
+    // memory of a large model.
+    BOOL CreateConnectionInfo(CQoSubsystemTable* pTable) override;
     BOOL UpdateConnectionInfo() override;
 
 protected:
@@ -92,10 +101,14 @@ private:
         CQoClfFunc* function; // a child; direction 0 from a to b
     };
     void releaseDerived();
+    UINT ConnectionBands() const override { return m_connectionBands; }
+    BYTE ConnectionByte(int i, int j, UINT band) const override;
 
     TrimDatabase* m_pTrimDatabase;       // a child, held for the data set's whole life
     std::vector<CQoDlfFunc*> m_internal; // children, one per subsystem
     std::vector<PairFunction> m_pairs;
+    std::set<std::pair<int, int>> m_connected; // (i, j) with a flag in every band of the map
+    UINT m_connectionBands = 0;                // the band count the map was made with; 0: no map
 };
 
 class HseaData : public OwnsChildren<CQoData> {
@@ -105,16 +118,20 @@ public:
 
     // Replaces the subsystem table and the total damping functions.
     void setTotalDamping(const std::vector<Subsystem>& subsystems, const std::vector<Spectrum>& total);
-    // Replaces the insertion loss function of every cavity: il[c][j] for cavity c and subsystem j.
+    // Replaces the insertion losses of every cavity: il[c] for cavity c (the
+    // entries of plates are not looked at). A cavity's function is made the
+    // first time it is asked for: one function per cavity over every
+    // subsystem would outgrow the memory of a large model.
     void setCavityInsertionLoss(const std::vector<Subsystem>& subsystems,
-                                const std::vector<std::vector<Spectrum>>& il);
+                                const std::vector<PlateInsertionLoss>& il);
     // Takes the other data set's values.
     void copyFrom(const HseaData& other, const std::vector<Subsystem>& subsystems);
 
     // Total damping of subsystem index i in a band.
     double totalDamping(int subsystem, int band) const;
     std::vector<Spectrum> totalDamping() const;
-    // The insertion loss function of a cavity, or null before the first update with insertion losses.
+    // The insertion loss function of a cavity (made on the first request), or
+    // null for a name that is no cavity or before the first update with insertion losses.
     CQoCavityFunc* cavityInsertionLoss(const char* cavity) const;
     bool hasInsertionLoss() const { return !m_cavityIl.empty(); }
 
@@ -123,10 +140,17 @@ protected:
     DECLARE_DISPATCH_MAP()
 
 private:
+    struct CavityIl {
+        CString cavity;
+        PlateInsertionLoss il;
+        CQoCavityFunc* function = nullptr; // a child once asked for
+    };
     void releaseCavityIl();
+    // The losses as they stand: in the function once made (a client may have changed it), else as set.
+    PlateInsertionLoss currentLosses(const CavityIl& c) const;
 
-    std::vector<CQoDlfFunc*> m_total;       // children, one per subsystem
-    std::vector<CQoCavityFunc*> m_cavityIl; // children, one per cavity
+    std::vector<CQoDlfFunc*> m_total;         // children, one per subsystem
+    mutable std::vector<CavityIl> m_cavityIl; // one per cavity, in model order
 };
 
 } // namespace vq::solver

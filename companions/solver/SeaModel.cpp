@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <map>
-#include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "companions/solver/Acoustics.h"
 #include "companions/vqnrb/TextRecords.h"
@@ -12,6 +12,25 @@ namespace vq::solver {
 
 namespace {
 
+// The subsystems by name (the first of a name), so that a model of thousands
+// of subsystems is not searched name by name.
+class NameIndex {
+public:
+    explicit NameIndex(const SeaModel& model) {
+        m_index.reserve(model.subsystems.size());
+        for (size_t i = 0; i < model.subsystems.size(); ++i)
+            m_index.try_emplace(model.subsystems[i].name, static_cast<int>(i));
+    }
+    // Index of the subsystem of that name (exact), or -1.
+    int operator()(const std::string& name) const {
+        auto it = m_index.find(name);
+        return it == m_index.end() ? -1 : it->second;
+    }
+
+private:
+    std::unordered_map<std::string, int> m_index;
+};
+
 bool positive(double x) {
     return std::isfinite(x) && x > 0;
 }
@@ -19,7 +38,7 @@ bool nonNegative(double x) {
     return std::isfinite(x) && x >= 0;
 }
 
-std::string checkPlate(const SeaModel& model, const Subsystem& s) {
+std::string checkPlate(const SeaModel& model, const NameIndex& indexOf, const Subsystem& s) {
     if (!positive(s.area) || !positive(s.thickness) || !positive(s.density) || !positive(s.youngsModulus))
         return "plate \"" + s.name + "\" needs a positive area, thickness, density and Young's modulus";
     if (!std::isfinite(s.poisson) || s.poisson < 0 || s.poisson >= 0.5)
@@ -29,7 +48,7 @@ std::string checkPlate(const SeaModel& model, const Subsystem& s) {
     for (const std::string* side : {&s.surfaceCavity, &s.otherCavity}) {
         if (side->empty())
             continue;
-        int c = model.indexOf(*side);
+        int c = indexOf(*side);
         if (c < 0 || model.subsystems[static_cast<size_t>(c)].isPlate())
             return "plate \"" + s.name + "\": \"" + *side + "\" is no cavity of the model";
     }
@@ -55,13 +74,15 @@ std::string checkTrim(const Subsystem& s, const PlateTrim& trim) {
     return {};
 }
 
-// Adds a loss factor from subsystem x to subsystem y in one band.
+// The loss factors of every coupled pair, made on first use and listed in pair order.
 class PairSums {
 public:
-    void add(int x, int y, int band, double eta) {
+    // The loss factors from subsystem x to subsystem y, one per band (a reference that stays valid).
+    Spectrum& from(int x, int y) {
         PairCoupling& p = pair(x, y);
-        (x < y ? p.ab : p.ba)[static_cast<size_t>(band)] += eta;
+        return x < y ? p.ab : p.ba;
     }
+    void add(int x, int y, int band, double eta) { from(x, y)[static_cast<size_t>(band)] += eta; }
     std::vector<PairCoupling> take() {
         std::vector<PairCoupling> out;
         out.reserve(m_pairs.size());
@@ -111,18 +132,29 @@ void addCavityDamping(const SeaModel& model, CouplingSet& out) {
 
 // Radiation of a plate into the cavities on its sides (or the free field),
 // the trims' absorption and damping, and the paths from cavity to cavity through it.
-void addPlate(const SeaModel& model, int p, PairSums& pairs, CouplingSet& out) {
+void addPlate(const SeaModel& model, const NameIndex& indexOf, int p, PairSums& pairs, CouplingSet& out) {
     const Subsystem& plate = model.subsystems[static_cast<size_t>(p)];
     const PlateTrim& trim = model.trims[static_cast<size_t>(p)];
     const Spectrum& freq = bandCentres();
     double mass = plate.mass(), m2 = plate.surfaceDensity(), np = plateModalDensity(plate),
            gap = trim.gapMm();
-    int sides[2] = {model.indexOf(plate.surfaceCavity), model.indexOf(plate.otherCavity)};
+    int sides[2] = {indexOf(plate.surfaceCavity), indexOf(plate.otherCavity)};
     SideTrim trims[2] = {summarizeSide(trim.layers, true), summarizeSide(trim.layers, false)};
     Spectrum& own = out.internal[static_cast<size_t>(p)];
     for (int s = 0; s < 2; ++s)
         for (double& eta : own)
             eta += addedDamping(trims[s], m2);
+    // The pairs this plate adds to, looked up once for all bands.
+    Spectrum* toCavity[2] = {nullptr, nullptr};
+    Spectrum* fromCavity[2] = {nullptr, nullptr};
+    for (int s = 0; s < 2; ++s)
+        if (sides[s] >= 0) {
+            toCavity[s] = &pairs.from(p, sides[s]);
+            fromCavity[s] = &pairs.from(sides[s], p);
+        }
+    bool between = sides[0] >= 0 && sides[1] >= 0 && sides[0] != sides[1];
+    Spectrum* through01 = between ? &pairs.from(sides[0], sides[1]) : nullptr;
+    Spectrum* through10 = between ? &pairs.from(sides[1], sides[0]) : nullptr;
 
     for (int b = 0; b < kBandCount; ++b) {
         double f = freq[static_cast<size_t>(b)], omega = 2 * kPi * f;
@@ -137,19 +169,19 @@ void addPlate(const SeaModel& model, int p, PairSums& pairs, CouplingSet& out) {
             }
             const Subsystem& cavity = model.subsystems[static_cast<size_t>(c)];
             double pc = radiation * std::pow(10.0, -il[s] / 10.0);
-            pairs.add(p, c, b, pc);
-            pairs.add(c, p, b, pc * np / cavityModalDensity(cavity.volume, f));
+            (*toCavity[s])[static_cast<size_t>(b)] += pc;
+            (*fromCavity[s])[static_cast<size_t>(b)] += pc * np / cavityModalDensity(cavity.volume, f);
             out.internal[static_cast<size_t>(c)][static_cast<size_t>(b)] +=
                 areaLoss(trimAbsorption(trims[s], f) * plate.area, f, cavity.volume);
         }
         // Sound that passes the panel without exciting its modes, and through its leaks.
         double through = massLawTransmission(m2, f) * std::pow(10.0, -(il[0] + il[1]) / 10.0) * plate.area +
                          leakArea(trim.leaks, b, f);
-        if (sides[0] >= 0 && sides[1] >= 0 && sides[0] != sides[1]) {
-            pairs.add(sides[0], sides[1], b,
-                      areaLoss(through, f, model.subsystems[static_cast<size_t>(sides[0])].volume));
-            pairs.add(sides[1], sides[0], b,
-                      areaLoss(through, f, model.subsystems[static_cast<size_t>(sides[1])].volume));
+        if (between) {
+            (*through01)[static_cast<size_t>(b)] +=
+                areaLoss(through, f, model.subsystems[static_cast<size_t>(sides[0])].volume);
+            (*through10)[static_cast<size_t>(b)] +=
+                areaLoss(through, f, model.subsystems[static_cast<size_t>(sides[1])].volume);
         } else {
             for (int c : sides)
                 if (c >= 0 && sides[0] != sides[1])
@@ -160,12 +192,15 @@ void addPlate(const SeaModel& model, int p, PairSums& pairs, CouplingSet& out) {
 }
 
 // Bending waves across a line junction of two plates; the reverse direction by reciprocity.
-void addLineJunction(const SeaModel& model, const LineJunction& j, PairSums& pairs) {
-    int i1 = model.indexOf(j.first), i2 = model.indexOf(j.second);
+void addLineJunction(const SeaModel& model, const NameIndex& indexOf, const LineJunction& j,
+                     PairSums& pairs) {
+    int i1 = indexOf(j.first), i2 = indexOf(j.second);
     const Subsystem& p1 = model.subsystems[static_cast<size_t>(i1)];
     const Subsystem& p2 = model.subsystems[static_cast<size_t>(i2)];
     double n1 = plateModalDensity(p1), n2 = plateModalDensity(p2);
     const Spectrum& freq = bandCentres();
+    Spectrum& forward = pairs.from(i1, i2);
+    Spectrum& backward = pairs.from(i2, i1);
     for (int b = 0; b < kBandCount; ++b) {
         double omega = 2 * kPi * freq[static_cast<size_t>(b)];
         double cb1 = std::sqrt(omega * longitudinalSpeed(p1) * p1.thickness / std::sqrt(12.0));
@@ -173,8 +208,8 @@ void addLineJunction(const SeaModel& model, const LineJunction& j, PairSums& pai
         double z1 = p1.surfaceDensity() * cb1, z2 = p2.surfaceDensity() * cb2;
         double tau = 2.0 * z1 * z2 / ((z1 + z2) * (z1 + z2));
         double eta12 = 2.0 * cb1 * j.length * tau / (kPi * omega * p1.area);
-        pairs.add(i1, i2, b, eta12);
-        pairs.add(i2, i1, b, eta12 * n1 / n2);
+        forward[static_cast<size_t>(b)] += eta12;
+        backward[static_cast<size_t>(b)] += eta12 * n1 / n2;
     }
 }
 
@@ -198,17 +233,18 @@ int SeaModel::indexOf(const std::string& name) const {
 std::string validateModel(const SeaModel& model) {
     if (model.trims.size() != model.subsystems.size())
         return "the model has no trim list for its subsystems";
-    std::set<std::string> names;
-    for (const Subsystem& s : model.subsystems) {
+    NameIndex indexOf(model);
+    for (size_t i = 0; i < model.subsystems.size(); ++i) {
+        const Subsystem& s = model.subsystems[i];
         if (s.name.empty())
             return "a subsystem has no name";
-        if (!names.insert(s.name).second)
+        if (indexOf(s.name) != static_cast<int>(i))
             return "the subsystem name \"" + s.name + "\" is used twice";
     }
     for (size_t i = 0; i < model.subsystems.size(); ++i) {
         const Subsystem& s = model.subsystems[i];
         if (s.isPlate()) {
-            if (std::string e = checkPlate(model, s); !e.empty())
+            if (std::string e = checkPlate(model, indexOf, s); !e.empty())
                 return e;
             if (std::string e = checkTrim(s, model.trims[i]); !e.empty())
                 return e;
@@ -223,7 +259,7 @@ std::string validateModel(const SeaModel& model) {
         }
     }
     for (const Opening& o : model.openings) {
-        int a = model.indexOf(o.first), b = model.indexOf(o.second);
+        int a = indexOf(o.first), b = indexOf(o.second);
         if (a < 0 || b < 0 || a == b || model.subsystems[static_cast<size_t>(a)].isPlate() ||
             model.subsystems[static_cast<size_t>(b)].isPlate())
             return "an opening must join two different cavities: \"" + o.first + "\", \"" + o.second + "\"";
@@ -231,7 +267,7 @@ std::string validateModel(const SeaModel& model) {
             return "the opening of \"" + o.first + "\" and \"" + o.second + "\" needs a positive area";
     }
     for (const LineJunction& j : model.lineJunctions) {
-        int a = model.indexOf(j.first), b = model.indexOf(j.second);
+        int a = indexOf(j.first), b = indexOf(j.second);
         if (a < 0 || b < 0 || a == b || !model.subsystems[static_cast<size_t>(a)].isPlate() ||
             !model.subsystems[static_cast<size_t>(b)].isPlate())
             return "a line junction must join two different plates: \"" + j.first + "\", \"" + j.second +
@@ -249,14 +285,15 @@ CouplingSet deriveCouplings(const SeaModel& model) {
     CouplingSet out;
     out.internal.assign(model.subsystems.size(), filledSpectrum(0));
     addCavityDamping(model, out);
+    NameIndex indexOf(model);
     PairSums pairs;
     for (size_t p = 0; p < model.subsystems.size(); ++p)
         if (model.subsystems[p].isPlate())
-            addPlate(model, static_cast<int>(p), pairs, out);
+            addPlate(model, indexOf, static_cast<int>(p), pairs, out);
     for (const LineJunction& j : model.lineJunctions)
-        addLineJunction(model, j, pairs);
+        addLineJunction(model, indexOf, j, pairs);
     for (const Opening& o : model.openings) {
-        int a = model.indexOf(o.first), b = model.indexOf(o.second);
+        int a = indexOf(o.first), b = indexOf(o.second);
         for (int band = 0; band < kBandCount; ++band) {
             double f = bandCentres()[static_cast<size_t>(band)];
             pairs.add(a, b, band, areaLoss(o.area, f, model.subsystems[static_cast<size_t>(a)].volume));

@@ -160,11 +160,19 @@ Trims* TrimDatabase::trimsOf(const char* plate) const {
     return nullptr;
 }
 
+std::unordered_map<std::string, Trims*> TrimDatabase::trimsByPlate() const {
+    std::unordered_map<std::string, Trims*> out;
+    out.reserve(static_cast<size_t>(GetChildCount()));
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CMElement* child = GetChild(i);
+        if (child->IsKindOf(RUNTIME_CLASS(Trims)))
+            out.try_emplace(child->GetName().str(), static_cast<Trims*>(child));
+    }
+    return out;
+}
+
 Trims* TrimDatabase::addTrims(const CString& plate) {
-    auto* trims = new Trims(plate);
-    trims->SetParent(this);
-    AddChild(trims);
-    return trims;
+    return adoptNew(new Trims(plate));
 }
 
 IDispatch* TrimDatabase::GetTrims(LPCSTR plate) {

@@ -3,6 +3,9 @@
 // plate of the model, named after the plate, holding the plate's trim layers
 // and gaps, with the plate's leaks (Leak) as its children. Every change made
 // through these objects drops the results of the model project they belong to.
+#include <string>
+#include <unordered_map>
+
 #include "companions/solver/ChildOwnership.h"
 #include "companions/solver/SeaModel.h"
 #include "platform/ole/DispatchMap.h"
@@ -74,6 +77,8 @@ public:
 
     // The entry of that plate (exact name), or null.
     Trims* trimsOf(const char* plate) const;
+    // Every entry by plate name (the first of a name), for lookups of many plates at once.
+    std::unordered_map<std::string, Trims*> trimsByPlate() const;
     Trims* addTrims(const CString& plate);
 
 protected:

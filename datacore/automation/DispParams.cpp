@@ -9,6 +9,15 @@ namespace {
 
 DISPID g_dispidPropertyPut = DISPID_PROPERTYPUT;
 
+// Empties slots. Each type is written again on its own after the clear: the
+// first argument set reads it back at once, and a narrow read of a wide
+// store has to wait for it.
+void emptySlots(VARIANTARG* slots, UINT n) {
+    std::memset(static_cast<void*>(slots), 0, sizeof(VARIANTARG) * n);
+    for (UINT i = 0; i < n; ++i)
+        slots[i].vt = VT_EMPTY;
+}
+
 VARIANTARG* newSlots(UINT n) {
     return new VARIANTARG[n]();
 }
@@ -87,19 +96,27 @@ CDispParams::~CDispParams() {
 void CDispParams::SetSize(int n) {
     if (n <= 0) {
         ClearAll();
-        delete[] rgvarg;
+        if (rgvarg != m_inlineSlots)
+            delete[] rgvarg;
         rgvarg = nullptr;
         cArgs = 0;
         return;
     }
     auto count = static_cast<UINT>(n);
     if (!rgvarg) {
-        rgvarg = newSlots(count);
+        rgvarg = count <= kInlineSlots ? m_inlineSlots : newSlots(count);
+        emptySlots(rgvarg, count);
         cArgs = count;
     } else if (count > cArgs) {
-        VARIANTARG* grown = newSlots(count);
-        std::memcpy(static_cast<void*>(grown), rgvarg, sizeof(VARIANTARG) * cArgs);
-        delete[] rgvarg;
+        // The inline slots hold at most four; a block that has more is on the heap.
+        VARIANTARG* grown = count <= kInlineSlots ? m_inlineSlots : newSlots(count);
+        if (grown != rgvarg) {
+            std::memcpy(static_cast<void*>(grown), rgvarg, sizeof(VARIANTARG) * cArgs);
+            if (rgvarg != m_inlineSlots)
+                delete[] rgvarg;
+        }
+        // New slots start VT_EMPTY, whatever a slot dropped earlier left there.
+        emptySlots(grown + cArgs, count - cArgs);
         rgvarg = grown;
         cArgs = count;
     } else if (count < cArgs) {

@@ -3,7 +3,8 @@
 // the member's declaration order) lives in slot cArgs - 1 - i, so slot 0
 // holds the last argument. Slots start VT_EMPTY; a slot owns only a string
 // (and a decimal) it holds, freed when overwritten and with the block;
-// interfaces, arrays and references are neither counted nor freed.
+// interfaces, arrays and references are neither counted nor freed. Up to
+// four slots live inside the block itself, so that most calls allocate nothing.
 #include "platform/ole/OleTypes.h"
 #include "platform/ole/Unknown.h"
 
@@ -39,4 +40,9 @@ public:
     static void PrepareNamedArgs(DISPPARAMS* params, WORD wFlags);
     // The shared block of calls made without arguments.
     static CDispParams& EmptyParams();
+
+private:
+    static constexpr UINT kInlineSlots = 4;
+    VARIANTARG
+        m_inlineSlots[kInlineSlots]; // rgvarg while the block has at most four slots (emptied when taken)
 };

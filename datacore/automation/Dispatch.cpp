@@ -1,5 +1,6 @@
 #include "datacore/automation/Dispatch.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/ole/Variant.h"
@@ -8,25 +9,84 @@
 DISPID CDispatch::GetIDOfName(const char* name) {
     if (!m_lpDispatch)
         return DISPID_UNKNOWN;
-    // Short names (all of them in practice) are widened on the stack.
+    // Short names (all of them in practice) are widened on the stack; ASCII, as
+    // member names are, a byte at a time.
     OLECHAR local[64];
     std::u16string heap;
     LPOLESTR wide = nullptr;
     if (name) {
-        std::string_view text(name);
-        size_t n = vq::utf16Length(text);
-        if (n < std::size(local)) {
+        size_t n = 0;
+        while (n + 1 < std::size(local) && name[n] && static_cast<unsigned char>(name[n]) < 0x80) {
+            local[n] = static_cast<OLECHAR>(name[n]);
+            ++n;
+        }
+        if (!name[n]) {
+            local[n] = 0;
             wide = local;
         } else {
-            heap.resize(n);
-            wide = heap.data();
+            std::string_view text(name);
+            n = vq::utf16Length(text);
+            if (n < std::size(local)) {
+                wide = local;
+            } else {
+                heap.resize(n);
+                wide = heap.data();
+            }
+            vq::utf8ToUtf16(text, wide);
+            wide[n] = 0;
         }
-        vq::utf8ToUtf16(text, wide);
-        wide[n] = 0;
     }
     DISPID dispid = DISPID_UNKNOWN;
     HRESULT hr = m_lpDispatch->GetIDsOfNames(IID_NULL, &wide, 1, LOCALE_USER_DEFAULT, &dispid);
     return FAILED(hr) ? DISPID_UNKNOWN : dispid;
+}
+
+namespace {
+
+// Whether a NUL-terminated name equals a remembered one, byte for byte.
+bool sameName(const char* remembered, const char* name) {
+    for (;; ++remembered, ++name) {
+        if (*remembered != *name)
+            return false;
+        if (!*name)
+            return true;
+    }
+}
+
+} // namespace
+
+void CDispatch::InvokeByName(const char* name, WORD wFlags, DISPPARAMS* params, VARTYPE vtRet, void* pvRet) {
+    KnownName* known = nullptr;
+    for (int i = 0; name && i < kKnownNames && !known; ++i) {
+        // The latest first: a client that calls one member again finds it at once.
+        KnownName& k = m_known[(m_nNextKnown + kKnownNames - 1 - i) % kKnownNames];
+        if (k.holding == m_nHolding && k.target == m_lpDispatch && k.target && sameName(k.name, name))
+            known = &k;
+    }
+    if (!known) {
+        DISPID dispid = GetIDOfName(name);
+        // Names the server knows are remembered; an unknown one is asked again every time.
+        size_t length = name ? std::strlen(name) : 0;
+        if (dispid != DISPID_UNKNOWN && name && length < sizeof KnownName::name) {
+            KnownName& k = m_known[m_nNextKnown];
+            m_nNextKnown = (m_nNextKnown + 1) % kKnownNames;
+            k.holding = m_nHolding;
+            k.target = m_lpDispatch;
+            k.dispid = dispid;
+            std::memcpy(k.name, name, length + 1);
+        }
+        InvokeWith(dispid, wFlags, params, vtRet, pvRet);
+        return;
+    }
+    try {
+        InvokeWith(known->dispid, wFlags, params, vtRet, pvRet);
+    } catch (COleException* e) {
+        // A server that has ended knows no names any more: the call does nothing.
+        if (e->m_sc != RPC_S_SERVER_UNAVAILABLE || GetIDOfName(name) != DISPID_UNKNOWN)
+            throw;
+        known->target = nullptr;
+        e->Delete();
+    }
 }
 
 void CDispatch::Invoke(DISPID dispid, WORD wFlags, DISPPARAMS* params, VARTYPE vtRet, void* pvRet) {
@@ -54,7 +114,7 @@ void CDispatch::InvokeWith(DISPID dispid, WORD wFlags, DISPPARAMS* params, VARTY
         InvokeWith(dispid, wFlags, params, vt, result);                                                      \
     }                                                                                                        \
     void CDispatch::Name(const char* name, DISPPARAMS* params, T* result) {                                  \
-        InvokeWith(GetIDOfName(name), wFlags, params, vt, result);                                           \
+        InvokeByName(name, wFlags, params, vt, result);                                                      \
     }
 
 VQ_DISPATCH_OUT_FORMS(GetProperty, DISPATCH_PROPERTYGET, short, VT_I2)
@@ -80,7 +140,7 @@ void CDispatch::PutProperty(DISPID dispid, DISPPARAMS* params) {
 }
 
 void CDispatch::PutProperty(const char* name, DISPPARAMS* params) {
-    PutProperty(GetIDOfName(name), params);
+    InvokeByName(name, DISPATCH_PROPERTYPUT, params, VT_EMPTY, nullptr);
 }
 
 void CDispatch::CallMethod(DISPID dispid, DISPPARAMS* params) {
@@ -88,7 +148,7 @@ void CDispatch::CallMethod(DISPID dispid, DISPPARAMS* params) {
 }
 
 void CDispatch::CallMethod(const char* name, DISPPARAMS* params) {
-    CallMethod(GetIDOfName(name), params);
+    InvokeByName(name, DISPATCH_METHOD, params, VT_EMPTY, nullptr);
 }
 
 // The value forms: the default, then the out form by name.

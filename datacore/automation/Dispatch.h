@@ -1,7 +1,8 @@
 #pragma once
 // CDispatch: the holder of one remote object through which every automation
-// client calls its server by member name. Each call by name looks the member
-// up (GetIDsOfNames) and invokes it with a typed result. A name the server
+// client calls its server by member name. A call by name looks the member up
+// (GetIDsOfNames), or takes its DISPID from a call of the same name made
+// before on the same interface, and invokes it with a typed result. A name the server
 // does not know makes the call do nothing: out forms leave their result as
 // it was and value forms return their default (0, 0.0, "", NULL, FALSE,
 // VT_EMPTY). A server exception is raised as COleDispatchException with the
@@ -89,4 +90,20 @@ public:
 private:
     // The form by DISPID: the empty block for no block, the named argument of a put, then Invoke.
     void InvokeWith(DISPID dispid, WORD wFlags, DISPPARAMS* params, VARTYPE vtRet, void* pvRet);
+    // The form by name: the member's DISPID as remembered from an earlier call
+    // on the same interface, else looked up. A remembered member of a server
+    // that has since ended is looked up again, and the call then does nothing
+    // as a call on a name the server does not know.
+    void InvokeByName(const char* name, WORD wFlags, DISPPARAMS* params, VARTYPE vtRet, void* pvRet);
+
+    // The last few names called, with their members.
+    struct KnownName {
+        unsigned holding = 0; // m_nHolding when it was looked up
+        IDispatch* target = nullptr;
+        DISPID dispid = DISPID_UNKNOWN;
+        char name[32] = {};
+    };
+    static constexpr int kKnownNames = 4;
+    KnownName m_known[kKnownNames];
+    int m_nNextKnown = 0;
 };

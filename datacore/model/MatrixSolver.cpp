@@ -1,6 +1,7 @@
 #include "datacore/model/MatrixSolver.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,11 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 // The largest tolerance a restart after a breakdown may reach.
 constexpr double kMaxTolerance = 1e-30;
+// A squared step below this share of the squared solution changes no digit of it.
+constexpr double kStagnation = DBL_EPSILON * DBL_EPSILON;
+// Up to this share of non-zero entries the products run over the lists of
+// non-zero entries; above it the full rows are read, as they cost less then.
+constexpr double kSparseShare = 0.25;
 
 // The tolerance text of the registry store as a number, or 0 when the store
 // has no usable value: a value that is not a positive finite number would
@@ -201,9 +207,61 @@ void CCGMSolver::CreateWorkData() {
 void CCGMSolver::DeleteWorkData() {
     for (auto* v : {&m_r, &m_p, &m_rt, &m_pt, &m_z, &m_zt, &m_t})
         std::vector<double>().swap(*v);
+    m_rows.clear();
+    m_columns.clear();
+}
+
+void CCGMSolver::NonZeros::clear() {
+    std::vector<int>().swap(start);
+    std::vector<int>().swap(index);
+    std::vector<double>().swap(value);
+}
+
+void CCGMSolver::ListNonZeros() {
+    const size_t n = static_cast<size_t>(m_nDim);
+    // Positions are held as int: a list longer than INT_MAX entries is never made.
+    const size_t limit =
+        std::min(static_cast<size_t>(kSparseShare * static_cast<double>(n) * static_cast<double>(n)),
+                 static_cast<size_t>(INT_MAX));
+    NonZeros& rows = m_rows;
+    rows.start.assign(1, 0);
+    rows.index.clear();
+    rows.value.clear();
+    for (size_t j = 0; j < n; ++j) {
+        const double* row = m_A[j];
+        for (size_t k = 0; k < n; ++k)
+            if (row[k] != 0) {
+                rows.index.push_back(static_cast<int>(k));
+                rows.value.push_back(row[k]);
+            }
+        if (rows.index.size() > limit) {
+            m_rows.clear();
+            m_columns.clear();
+            return;
+        }
+        rows.start.push_back(static_cast<int>(rows.index.size()));
+    }
+    // The same entries by column: rows visited in order keep each column's entries ascending.
+    NonZeros& columns = m_columns;
+    columns.start.assign(n + 1, 0);
+    for (int k : rows.index)
+        ++columns.start[static_cast<size_t>(k) + 1];
+    for (size_t k = 0; k < n; ++k)
+        columns.start[k + 1] += columns.start[k];
+    columns.index.resize(rows.index.size());
+    columns.value.resize(rows.index.size());
+    std::vector<int> next(columns.start.begin(), columns.start.end() - 1);
+    for (size_t j = 0; j < n; ++j)
+        for (int e = rows.start[j]; e < rows.start[j + 1]; ++e) {
+            int slot = next[static_cast<size_t>(rows.index[static_cast<size_t>(e)])]++;
+            columns.index[static_cast<size_t>(slot)] = static_cast<int>(j);
+            columns.value[static_cast<size_t>(slot)] = rows.value[static_cast<size_t>(e)];
+        }
 }
 
 BOOL CCGMSolver::SolveMatrix() {
+    ListNonZeros();
+    m_nSteps = 0;
     double tol = m_dTolerance;
     for (;;) {
         PreProcess();
@@ -245,6 +303,7 @@ int CCGMSolver::MainSolve(double tol) {
     DiagonalVectorMake(m_A, r, z);
     double nb = Norm(m_b);
     double rhoPrev = 1;
+    int stagnant = 0;
 
     for (int k = 0;; ++k) {
         if (m_pDlgProgress && m_pDlgProgress->PumpMessages())
@@ -267,20 +326,51 @@ int CCGMSolver::MainSolve(double tol) {
         VectorMakeTranspose(m_A, pt, qt);
         rhoPrev = rho;
         double alpha = rho / sigma;
+        ++m_nSteps;
+        double step = 0, size = 0;
         for (int j = 0; j < n; ++j) {
             m_x[j] += alpha * p[j];
             r[j] -= alpha * q[j];
             rt[j] -= alpha * qt[j];
+            step += alpha * p[j] * (alpha * p[j]);
+            size += m_x[j] * m_x[j];
         }
         DiagonalVectorMake(m_A, r, z);
         double e = Norm(r);
+        // Stagnation: once the steps no longer change x beyond its rounding,
+        // the true residual no longer falls, however far the updated one
+        // still does; two such steps in a row end the iteration.
+        stagnant = alpha != 0 && step <= kStagnation * size ? stagnant + 1 : 0;
+        if (stagnant >= 2)
+            break;
         if (!(tol <= e / nb && k + 1 < n))
             break;
     }
     return 1;
 }
 
+namespace {
+
+// out[i] = the sum over line i's entries of value * v[index], in list order.
+void productOverLists(const std::vector<int>& start, const std::vector<int>& index,
+                      const std::vector<double>& value, const double* v, double* out, int n) {
+    const int* idx = index.data();
+    const double* val = value.data();
+    for (int i = 0; i < n; ++i) {
+        double sum = 0;
+        for (int e = start[static_cast<size_t>(i)]; e < start[static_cast<size_t>(i) + 1]; ++e)
+            sum += v[idx[e]] * val[e];
+        out[i] = sum;
+    }
+}
+
+} // namespace
+
 void CCGMSolver::VectorMakeNormal(double** A, const double* v, double* out) const {
+    if (!m_rows.empty() && A == m_A) {
+        productOverLists(m_rows.start, m_rows.index, m_rows.value, v, out, m_nDim);
+        return;
+    }
     for (int j = 0; j < m_nDim; ++j) {
         const double* row = A[j];
         double sum = 0;
@@ -291,6 +381,10 @@ void CCGMSolver::VectorMakeNormal(double** A, const double* v, double* out) cons
 }
 
 void CCGMSolver::VectorMakeTranspose(double** A, const double* v, double* out) const {
+    if (!m_columns.empty() && A == m_A) {
+        productOverLists(m_columns.start, m_columns.index, m_columns.value, v, out, m_nDim);
+        return;
+    }
     std::fill(out, out + m_nDim, 0.0);
     // Row by row, so that the matrix is read in storage order.
     for (int k = 0; k < m_nDim; ++k) {

@@ -92,7 +92,11 @@ protected:
     // One run of the iteration from x: 0 breakdown, 1 done, 2 cancelled.
     int MainSolve(double tol);
 
-    // out = A.v, out = A^T.v, out = D^-1.v (D the diagonal of A).
+    // Lists the non-zero entries of each row and column of the band's matrix
+    // when they are few enough for the products to run over them alone.
+    void ListNonZeros();
+    // out = A.v, out = A^T.v, out = D^-1.v (D the diagonal of A); over the
+    // lists of non-zero entries when the band has them.
     void VectorMakeNormal(double** A, const double* v, double* out) const;
     void VectorMakeTranspose(double** A, const double* v, double* out) const;
     void DiagonalVectorMake(double** A, const double* v, double* out) const;
@@ -107,4 +111,19 @@ protected:
     std::vector<double> m_z;  // preconditioned residual, also A.p
     std::vector<double> m_zt; // preconditioned shadow residual, also A^T.p~
     std::vector<double> m_t;  // A.x
+    int m_nSteps = 0;         // steps of the iteration in the current band, restarts included
+
+private:
+    // The non-zero entries of a matrix by row (or by column): line i holds
+    // index[start[i]] .. index[start[i + 1] - 1], in ascending order, so that a
+    // product over them adds the same terms in the same order as over the full row.
+    struct NonZeros {
+        std::vector<int> start;
+        std::vector<int> index;
+        std::vector<double> value;
+        bool empty() const { return start.empty(); }
+        void clear();
+    };
+    NonZeros m_rows;    // empty: the products run over the full matrix
+    NonZeros m_columns; // the same entries by column, for A^T.v
 };

@@ -124,13 +124,13 @@ protected:
     BOOL RebuildConnectionMap();
     void FreeConnectionMap();
     // The band count the map was built with (the domain may change later).
-    UINT ConnectionBands() const
-    {
+    // A data set that keeps its connections in another form answers both.
+    virtual UINT ConnectionBands() const {
         size_t square = size_t(m_nConnectionCount) * size_t(m_nConnectionCount);
         return square ? static_cast<UINT>(m_connections.size() / square) : 0;
     }
-    BYTE ConnectionByte(int i, int j, UINT band) const
-    {
+    // The flags of i to j in a band below ConnectionBands().
+    virtual BYTE ConnectionByte(int i, int j, UINT band) const {
         return m_connections[(size_t(i) * m_nConnectionCount + j) * ConnectionBands() + band];
     }
     // Index of a name (wave sign removed) in the connection map, or -1.

@@ -1,6 +1,10 @@
 #include "platform/mfc/Archive.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
 
 // Tags of the object form:
 //   0x0000            NULL
@@ -18,49 +22,83 @@ constexpr DWORD kBigClassTag = 0x80000000u;
 constexpr UINT kMinBufSize = 128;
 } // namespace
 
-size_t vq::PointerIndexMap::slotOf(const void* key) const
-{
-    // Fibonacci hashing of the address; the low bits of heap pointers are poor.
-    uint64_t h = reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h >> 20) & (m_slots.size() - 1);
+inline size_t vq::PointerIndexMap::slotOf(const void* key) const {
+    // Neighbouring addresses go to neighbouring slots, so that objects made
+    // one after another and stored in that order touch the table in order
+    // (a scattering hash misses the cache on nearly every lookup). The low
+    // four bits of heap addresses carry nothing; the high bits are folded in
+    // so that distant regions spread over the table.
+    uintptr_t a = reinterpret_cast<uintptr_t>(key);
+    return static_cast<size_t>((a >> 4) ^ (a >> 28)) & (m_size - 1);
 }
 
-DWORD vq::PointerIndexMap::find(const void* key) const
-{
-    if (m_slots.empty())
+DWORD vq::PointerIndexMap::find(const void* key) const {
+    if (m_size == 0)
         return 0;
-    for (size_t i = slotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
-        if (m_slots[i].key == key)
-            return m_slots[i].index;
-        if (!m_slots[i].key)
+    for (size_t i = slotOf(key);; i = (i + 1) & (m_size - 1)) {
+        if (m_keys[i] == key)
+            return m_indexes[i];
+        if (!m_keys[i])
             return 0;
     }
 }
 
-void vq::PointerIndexMap::insert(const void* key, DWORD index)
-{
-    if ((m_count + 1) * 2 > m_slots.size())
+void vq::PointerIndexMap::insert(const void* key, DWORD index) {
+    if ((m_count + 1) * 2 > m_size)
         grow();
     size_t i = slotOf(key);
-    while (m_slots[i].key)
-        i = (i + 1) & (m_slots.size() - 1);
-    m_slots[i] = {key, index};
+    while (m_keys[i])
+        i = (i + 1) & (m_size - 1);
+    m_keys[i] = key;
+    m_indexes[i] = index;
     ++m_count;
 }
 
-void vq::PointerIndexMap::grow()
-{
-    std::vector<Slot> old;
-    old.swap(m_slots);
-    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{nullptr, 0});
-    m_count = 0;
-    for (const Slot& s : old)
-        if (s.key)
-            insert(s.key, s.index);
+namespace {
+// Tables from this size on are mapped pages of their own: they come zeroed
+// and untouched, and going back to the system they leave the allocator's
+// thresholds as they were (freeing a large heap block would make it keep
+// later heap memory in a way that slows the many small objects of a load).
+constexpr size_t kMappedTableBytes = size_t(1) << 20;
+
+// A zeroed array of n T.
+template <class T> std::unique_ptr<T[], vq::PointerIndexMap::Free> zeroed(size_t n) {
+    size_t bytes = n * sizeof(T);
+    void* p = nullptr;
+    if (bytes >= kMappedTableBytes) {
+        p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+    } else if (!(p = std::calloc(n, sizeof(T)))) {
+        throw std::bad_alloc();
+    }
+    return std::unique_ptr<T[], vq::PointerIndexMap::Free>(static_cast<T*>(p),
+                                                           vq::PointerIndexMap::Free{bytes});
+}
+} // namespace
+
+void vq::PointerIndexMap::Free::operator()(void* p) const {
+    if (bytes >= kMappedTableBytes)
+        ::munmap(p, bytes);
+    else
+        std::free(p);
 }
 
-CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf) : m_pFile(pFile), m_nMode(nMode)
-{
+void vq::PointerIndexMap::grow() {
+    auto keys = std::move(m_keys);
+    auto indexes = std::move(m_indexes);
+    size_t old = m_size;
+    // Small tables grow fourfold, so that a large archive passes few sizes.
+    m_size = old == 0 ? 256 : old * (old < (size_t(1) << 16) ? 4 : 2);
+    m_keys = zeroed<const void*>(m_size);
+    m_indexes = zeroed<DWORD>(m_size);
+    m_count = 0;
+    for (size_t i = 0; i < old; ++i)
+        if (keys[i])
+            insert(keys[i], indexes[i]);
+}
+
+CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf) : m_pFile(pFile), m_nMode(nMode) {
     m_nBufSize = std::max<UINT>(kMinBufSize, nBufSize > 0 ? static_cast<UINT>(nBufSize) : 0);
     if (lpBuf && nBufSize >= static_cast<int>(kMinBufSize)) {
         m_lpBufStart = static_cast<BYTE*>(lpBuf);
@@ -75,8 +113,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf) : m_pFil
         m_loadArray.push_back({nullptr, 0, nullptr}); // index 0 is NULL
 }
 
-CArchive::~CArchive()
-{
+CArchive::~CArchive() {
     if (m_pFile && !(m_nMode & bNoFlushOnDelete)) {
         try {
             Close();
@@ -87,20 +124,17 @@ CArchive::~CArchive()
     Abort();
 }
 
-void CArchive::CheckLoading() const
-{
+void CArchive::CheckLoading() const {
     if (!IsLoading())
         AfxThrowArchiveException(CArchiveException::writeOnly);
 }
 
-void CArchive::CheckStoring() const
-{
+void CArchive::CheckStoring() const {
     if (!IsStoring())
         AfxThrowArchiveException(CArchiveException::readOnly);
 }
 
-void CArchive::FillBuffer(UINT nBytesNeeded)
-{
+void CArchive::FillBuffer(UINT nBytesNeeded) {
     // Keep what is left unread, then read as much as fits behind it.
     size_t left = static_cast<size_t>(m_lpBufMax - m_lpBufCur);
     if (left && m_lpBufCur != m_lpBufStart)
@@ -116,8 +150,7 @@ void CArchive::FillBuffer(UINT nBytesNeeded)
     }
 }
 
-UINT CArchive::Read(void* lpBuf, UINT nMax)
-{
+UINT CArchive::Read(void* lpBuf, UINT nMax) {
     CheckLoading();
     BYTE* out = static_cast<BYTE*>(lpBuf);
     UINT done = 0;
@@ -144,8 +177,7 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
     return done;
 }
 
-void CArchive::Write(const void* lpBuf, UINT nMax)
-{
+void CArchive::Write(const void* lpBuf, UINT nMax) {
     CheckStoring();
     const BYTE* in = static_cast<const BYTE*>(lpBuf);
     while (nMax > 0) {
@@ -166,8 +198,7 @@ void CArchive::Write(const void* lpBuf, UINT nMax)
     }
 }
 
-void CArchive::Flush()
-{
+void CArchive::Flush() {
     if (IsStoring()) {
         if (m_lpBufCur != m_lpBufStart && m_pFile)
             m_pFile->Write(m_lpBufStart, static_cast<UINT>(m_lpBufCur - m_lpBufStart));
@@ -179,8 +210,7 @@ void CArchive::Flush()
     }
 }
 
-void CArchive::Close()
-{
+void CArchive::Close() {
     // Storing writes out the buffer; loading gives back what was read ahead,
     // so the file stands right after the last byte taken.
     if (m_pFile)
@@ -188,16 +218,16 @@ void CArchive::Close()
     m_pFile = nullptr;
 }
 
-void CArchive::Abort() { m_pFile = nullptr; }
+void CArchive::Abort() {
+    m_pFile = nullptr;
+}
 
-void CArchive::WriteString(LPCSTR lpsz)
-{
+void CArchive::WriteString(LPCSTR lpsz) {
     if (lpsz)
         Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
 }
 
-LPSTR CArchive::ReadString(LPSTR lpsz, UINT nMax)
-{
+LPSTR CArchive::ReadString(LPSTR lpsz, UINT nMax) {
     CheckLoading();
     if (!lpsz || nMax == 0)
         return nullptr;
@@ -216,8 +246,7 @@ LPSTR CArchive::ReadString(LPSTR lpsz, UINT nMax)
     return any ? lpsz : nullptr;
 }
 
-BOOL CArchive::ReadString(CString& rString)
-{
+BOOL CArchive::ReadString(CString& rString) {
     CheckLoading();
     std::string line;
     bool any = false;
@@ -228,7 +257,8 @@ BOOL CArchive::ReadString(CString& rString)
                 break;
         }
         any = true;
-        BYTE* nl = static_cast<BYTE*>(std::memchr(m_lpBufCur, '\n', static_cast<size_t>(m_lpBufMax - m_lpBufCur)));
+        BYTE* nl =
+            static_cast<BYTE*>(std::memchr(m_lpBufCur, '\n', static_cast<size_t>(m_lpBufMax - m_lpBufCur)));
         if (nl) {
             line.append(reinterpret_cast<char*>(m_lpBufCur), static_cast<size_t>(nl - m_lpBufCur));
             m_lpBufCur = nl + 1;
@@ -243,8 +273,7 @@ BOOL CArchive::ReadString(CString& rString)
     return any;
 }
 
-void CArchive::WriteCount(DWORD dwCount)
-{
+void CArchive::WriteCount(DWORD dwCount) {
     if (dwCount < 0xFFFF) {
         *this << static_cast<WORD>(dwCount);
     } else {
@@ -252,8 +281,7 @@ void CArchive::WriteCount(DWORD dwCount)
     }
 }
 
-DWORD CArchive::ReadCount()
-{
+DWORD CArchive::ReadCount() {
     WORD w;
     *this >> w;
     if (w != 0xFFFF)
@@ -263,8 +291,7 @@ DWORD CArchive::ReadCount()
     return dw;
 }
 
-void CArchive::MapObject(const CObject* pOb)
-{
+void CArchive::MapObject(const CObject* pOb) {
     if (IsStoring()) {
         if (pOb && !m_storeMap.find(pOb))
             m_storeMap.insert(pOb, m_nMapCount++);
@@ -273,12 +300,15 @@ void CArchive::MapObject(const CObject* pOb)
     }
 }
 
-void CArchive::WriteClass(const CRuntimeClass* pClassRef)
-{
+void CArchive::WriteClass(const CRuntimeClass* pClassRef) {
     CheckStoring();
     if (pClassRef->m_wSchema == 0xFFFF)
         AfxThrowNotSupportedException(); // the class is not serializable
-    if (DWORD index = m_storeMap.find(pClassRef)) {
+    // The few classes of a run of objects are found without a lookup in the index.
+    ClassSlot& recent = m_recentClasses[(reinterpret_cast<uintptr_t>(pClassRef) >> 4) & 7];
+    DWORD index = recent.pClass == pClassRef ? recent.index : m_storeMap.find(pClassRef);
+    if (index) {
+        recent = {pClassRef, index};
         if (index < kBigObjectTag)
             *this << static_cast<WORD>(kClassTag | index);
         else
@@ -287,11 +317,11 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     }
     *this << kNewClassTag;
     pClassRef->Store(*this);
+    recent = {pClassRef, m_nMapCount};
     m_storeMap.insert(pClassRef, m_nMapCount++);
 }
 
-void CArchive::WriteObject(const CObject* pOb)
-{
+void CArchive::WriteObject(const CObject* pOb) {
     CheckStoring();
     if (!pOb) {
         *this << kNullTag;
@@ -310,8 +340,7 @@ void CArchive::WriteObject(const CObject* pOb)
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
-CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag)
-{
+CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag) {
     CheckLoading();
     WORD wTag;
     *this >> wTag;
@@ -357,18 +386,18 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
     return pClassRef;
 }
 
-void CArchive::SerializeClass(const CRuntimeClass* pClassRef)
-{
+void CArchive::SerializeClass(const CRuntimeClass* pClassRef) {
     if (IsStoring())
         WriteClass(pClassRef);
     else
         ReadClass(pClassRef);
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* pClass) { return ReadObject(pClass, nullptr); }
+CObject* CArchive::ReadObject(const CRuntimeClass* pClass) {
+    return ReadObject(pClass, nullptr);
+}
 
-CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, BOOL* pbCreated)
-{
+CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, BOOL* pbCreated) {
     if (pbCreated)
         *pbCreated = FALSE;
     UINT nSchema = 0;
@@ -415,8 +444,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, BOOL* pbC
     return pOb;
 }
 
-CArchive& operator<<(CArchive& ar, const CString& s)
-{
+CArchive& operator<<(CArchive& ar, const CString& s) {
     DWORD n = static_cast<DWORD>(s.GetLength());
     if (n < 255) {
         ar << static_cast<BYTE>(n);
@@ -429,8 +457,7 @@ CArchive& operator<<(CArchive& ar, const CString& s)
     return ar;
 }
 
-CArchive& operator>>(CArchive& ar, CString& s)
-{
+CArchive& operator>>(CArchive& ar, CString& s) {
     BYTE b;
     ar >> b;
     DWORD n = b;
@@ -443,6 +470,14 @@ CArchive& operator>>(CArchive& ar, CString& s)
             ar >> dw;
             n = dw;
         }
+    }
+    // A short text goes through a buffer on the stack.
+    if (n <= 256) {
+        char small[256];
+        if (ar.Read(small, n) != n)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        s = CString(std::string_view(small, n));
+        return ar;
     }
     // Read in slices so that a corrupt length cannot reserve memory the data
     // does not back; a short archive ends in endOfFile.
@@ -459,20 +494,17 @@ CArchive& operator>>(CArchive& ar, CString& s)
     return ar;
 }
 
-CArchive& operator<<(CArchive& ar, const CObject* pOb)
-{
+CArchive& operator<<(CArchive& ar, const CObject* pOb) {
     ar.WriteObject(pOb);
     return ar;
 }
 
-CArchive& operator>>(CArchive& ar, CObject*& pOb)
-{
+CArchive& operator>>(CArchive& ar, CObject*& pOb) {
     pOb = ar.ReadObject(nullptr);
     return ar;
 }
 
-CArchive& operator>>(CArchive& ar, const CObject*& pOb)
-{
+CArchive& operator>>(CArchive& ar, const CObject*& pOb) {
     pOb = ar.ReadObject(nullptr);
     return ar;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // CArchive: the binary stream of stored objects, little-endian and byte for
 // byte the layout the original framework writes (see Archive.cpp for the tags).
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,16 +21,23 @@ public:
     // Gives key the index; key must not be in the map yet.
     void insert(const void* key, DWORD index);
 
-private:
-    struct Slot {
-        const void* key;
-        DWORD index;
+    // Frees a table: mapped pages for a large one, the heap for a small one.
+    struct Free {
+        size_t bytes; // 0 in an empty holder
+        void operator()(void* p) const;
     };
+
+private:
     size_t slotOf(const void* key) const;
     void grow();
-    std::vector<Slot> m_slots;
+    // Keys and indexes apart: a lookup that misses, as it does for every new
+    // object, reads the keys alone.
+    std::unique_ptr<const void*[], Free> m_keys;
+    std::unique_ptr<DWORD[], Free> m_indexes;
+    size_t m_size = 0; // slots, a power of two
     size_t m_count = 0;
 };
+
 } // namespace vq
 
 class CArchive {
@@ -111,9 +119,7 @@ public:
     static constexpr int kMaxObjectDepth = 1024;
 
 private:
-    template <class T>
-    CArchive& put(T v)
-    {
+    template <class T> CArchive& put(T v) {
         if (m_lpBufCur + sizeof(T) <= m_lpBufMax && IsStoring()) {
             std::memcpy(m_lpBufCur, &v, sizeof(T));
             m_lpBufCur += sizeof(T);
@@ -122,9 +128,7 @@ private:
         }
         return *this;
     }
-    template <class T>
-    CArchive& get(T& v)
-    {
+    template <class T> CArchive& get(T& v) {
         if (m_lpBufCur + sizeof(T) <= m_lpBufMax && IsLoading()) {
             std::memcpy(&v, m_lpBufCur, sizeof(T));
             m_lpBufCur += sizeof(T);
@@ -148,9 +152,14 @@ private:
     UINT m_nMode;
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     int m_nDepth = 0;
-    DWORD m_nMapCount = 1;                                 // storing: the next index
-    vq::PointerIndexMap m_storeMap;                        // storing: class or object to index
-    std::vector<LoadEntry> m_loadArray;                    // loading: index to class or object
+    DWORD m_nMapCount = 1;          // storing: the next index
+    vq::PointerIndexMap m_storeMap; // storing: class or object to index
+    struct ClassSlot {
+        const CRuntimeClass* pClass = nullptr;
+        DWORD index = 0;
+    };
+    ClassSlot m_recentClasses[8];       // storing: classes written lately, by address
+    std::vector<LoadEntry> m_loadArray; // loading: index to class or object
     std::unique_ptr<BYTE[]> m_ownBuffer;
     BYTE* m_lpBufStart;
     BYTE* m_lpBufCur;

@@ -1,8 +1,10 @@
 #pragma once
-// CArray and its kin: contiguous arrays with the growth rule and the stored
-// form (count form, then the elements) of the original framework. Elements
-// are moved by copy or move construction, never by raw byte copies.
+// CArray and its kin: contiguous arrays with the stored form (count form,
+// then the elements) of the original framework; they grow by the grow-by
+// when one is set, else by half their size. Elements are moved by copy or
+// move construction, never by raw byte copies.
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -11,9 +13,7 @@
 
 // Stored form of a run of elements. Plain values are written as their bytes;
 // strings in the CString form. A class with another form adds an overload.
-template <class TYPE>
-void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount)
-{
+template <class TYPE> void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount) {
     static_assert(std::is_trivially_copyable_v<TYPE>, "this element type needs its own SerializeElements");
     if (nCount <= 0)
         return;
@@ -27,9 +27,7 @@ void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount)
 
 namespace vq {
 // Each element through the archive's own operators.
-template <class TYPE>
-void serializeEach(CArchive& ar, TYPE* pElements, INT_PTR nCount)
-{
+template <class TYPE> void serializeEach(CArchive& ar, TYPE* pElements, INT_PTR nCount) {
     for (INT_PTR i = 0; i < nCount; ++i) {
         if (ar.IsStoring())
             ar << pElements[i];
@@ -39,22 +37,22 @@ void serializeEach(CArchive& ar, TYPE* pElements, INT_PTR nCount)
 }
 } // namespace vq
 
-inline void SerializeElements(CArchive& ar, CString* pElements, INT_PTR nCount)
-{
+inline void SerializeElements(CArchive& ar, CString* pElements, INT_PTR nCount) {
     vq::serializeEach(ar, pElements, nCount);
 }
 
 // Objects in the object form; loading gives each element the object read.
-inline void SerializeElements(CArchive& ar, CObject** pElements, INT_PTR nCount)
-{
+inline void SerializeElements(CArchive& ar, CObject** pElements, INT_PTR nCount) {
     vq::serializeEach(ar, pElements, nCount);
 }
 
-template <class TYPE, class ARG_TYPE = const TYPE&>
-class CArray : public CObject {
+template <class TYPE, class ARG_TYPE = const TYPE&> class CArray : public CObject {
 public:
     CArray() = default;
-    ~CArray() override { RemoveAll(); ::operator delete(static_cast<void*>(m_pData)); }
+    ~CArray() override {
+        RemoveAll();
+        ::operator delete(static_cast<void*>(m_pData));
+    }
 
     int GetSize() const { return m_nSize; }
     int GetCount() const { return m_nSize; }
@@ -62,17 +60,17 @@ public:
     int GetUpperBound() const { return m_nSize - 1; }
 
     // New elements are value-initialised (zero for plain types).
-    void SetSize(int nNewSize, int nGrowBy = -1)
-    {
+    void SetSize(int nNewSize, int nGrowBy = -1) {
         if (nGrowBy >= 0)
             m_nGrowBy = nGrowBy;
         if (nNewSize < 0)
             nNewSize = 0;
         if (nNewSize > m_nMaxSize) {
-            int grow = m_nGrowBy;
-            if (grow == 0)
-                grow = std::min(1024, std::max(4, m_nSize / 8));
-            Reallocate(std::max(nNewSize, m_nMaxSize + grow));
+            // Without a grow-by the capacity grows by half, so that appending
+            // one element at a time costs a constant per element.
+            long long grow = m_nGrowBy ? m_nGrowBy : std::max(4, m_nSize / 2);
+            long long capacity = std::min<long long>(INT_MAX, static_cast<long long>(m_nMaxSize) + grow);
+            Reallocate(std::max(nNewSize, static_cast<int>(capacity)));
         }
         for (int i = m_nSize; i < nNewSize; ++i)
             ::new (static_cast<void*>(m_pData + i)) TYPE();
@@ -80,8 +78,7 @@ public:
             m_pData[i].~TYPE();
         m_nSize = nNewSize;
     }
-    void FreeExtra()
-    {
+    void FreeExtra() {
         if (m_nSize != m_nMaxSize)
             Reallocate(m_nSize);
     }
@@ -95,8 +92,7 @@ public:
     const TYPE& operator[](int nIndex) const { return m_pData[nIndex]; }
     TYPE& operator[](int nIndex) { return m_pData[nIndex]; }
 
-    void SetAtGrow(int nIndex, ARG_TYPE newElement)
-    {
+    void SetAtGrow(int nIndex, ARG_TYPE newElement) {
         if (nIndex >= m_nSize) {
             TYPE copy(newElement); // the argument may live in this array
             SetSize(nIndex + 1);
@@ -105,14 +101,12 @@ public:
             m_pData[nIndex] = newElement;
         }
     }
-    int Add(ARG_TYPE newElement)
-    {
+    int Add(ARG_TYPE newElement) {
         int nIndex = m_nSize;
         SetAtGrow(nIndex, newElement);
         return nIndex;
     }
-    int Append(const CArray& src)
-    {
+    int Append(const CArray& src) {
         int nOldSize = m_nSize;
         int n = src.m_nSize;
         SetSize(m_nSize + n);
@@ -120,8 +114,7 @@ public:
             m_pData[nOldSize + i] = src.m_pData[i];
         return nOldSize;
     }
-    void Copy(const CArray& src)
-    {
+    void Copy(const CArray& src) {
         if (this == &src)
             return;
         SetSize(src.m_nSize);
@@ -130,8 +123,7 @@ public:
     }
 
     // Inserting at or past the end extends the array up to the index.
-    void InsertAt(int nIndex, ARG_TYPE newElement, int nCount = 1)
-    {
+    void InsertAt(int nIndex, ARG_TYPE newElement, int nCount = 1) {
         if (nCount <= 0 || nIndex < 0)
             return;
         TYPE copy(newElement);
@@ -146,8 +138,7 @@ public:
         for (int i = 0; i < nCount; ++i)
             m_pData[nIndex + i] = copy;
     }
-    void InsertAt(int nStartIndex, const CArray* pNewArray)
-    {
+    void InsertAt(int nStartIndex, const CArray* pNewArray) {
         if (!pNewArray || pNewArray->m_nSize == 0)
             return;
         CArray copy;
@@ -156,8 +147,7 @@ public:
         for (int i = 0; i < copy.m_nSize; ++i)
             m_pData[nStartIndex + i] = copy.m_pData[i];
     }
-    void RemoveAt(int nIndex, int nCount = 1)
-    {
+    void RemoveAt(int nIndex, int nCount = 1) {
         if (nIndex < 0 || nCount <= 0 || nIndex >= m_nSize)
             return;
         nCount = std::min(nCount, m_nSize - nIndex);
@@ -166,8 +156,7 @@ public:
         SetSize(m_nSize - nCount);
     }
 
-    void Serialize(CArchive& ar) override
-    {
+    void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar.WriteCount(static_cast<DWORD>(m_nSize));
             SerializeElements(ar, m_pData, m_nSize);
@@ -189,8 +178,7 @@ public:
     }
 
 protected:
-    void Reallocate(int nNewMax)
-    {
+    void Reallocate(int nNewMax) {
         TYPE* p = static_cast<TYPE*>(::operator new(sizeof(TYPE) * static_cast<size_t>(nNewMax)));
         for (int i = 0; i < m_nSize; ++i) {
             ::new (static_cast<void*>(p + i)) TYPE(std::move(m_pData[i]));

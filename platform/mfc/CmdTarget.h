@@ -10,6 +10,7 @@
 //
 // Each object belongs to the process on whose behalf it was made (see
 // vq::ProcessScope); when that process is ended, clients find it dead.
+#include <atomic>
 #include <memory>
 
 #include "platform/mfc/MessageMap.h"
@@ -36,18 +37,22 @@ enum class DispatchKind : BYTE {
 };
 
 struct DispatchMapEntry {
-    LPCSTR name;     // NULL ends the map
-    DISPID dispid;   // DISPID_UNKNOWN: numbered by position and depth
-    LPCSTR params;   // VTS_ codes of the parameters ("" for none)
-    VARTYPE vt;      // result of a method, type of a property; VT_EMPTY for none
+    LPCSTR name;         // NULL ends the map
+    DISPID dispid;       // DISPID_UNKNOWN: numbered by position and depth
+    LPCSTR params;       // VTS_ codes of the parameters ("" for none)
+    VARTYPE vt;          // result of a method, type of a property; VT_EMPTY for none
     DispatchHandler get; // method or property get; NULL: the property cannot be read
     DispatchHandler set; // property put; NULL: the property cannot be set
     DispatchKind kind;
 };
 
+class DispatchNameIndex;
+
 struct DispatchMap {
     const DispatchMap* (*baseMap)(); // NULL for the root
     const DispatchMapEntry* entries;
+    // The names of the map and its bases in a hash table, made by the first lookup (owned, never freed).
+    mutable std::atomic<const DispatchNameIndex*> nameIndex{nullptr};
 };
 
 struct InterfaceMapEntry {
@@ -83,7 +88,9 @@ public:
     static CCmdTarget* FromIDispatch(LPDISPATCH lpDispatch);
     // The interface of iid (IUnknown, IDispatch or an interface map entry) with a reference added.
     DWORD InternalQueryInterface(const IID* iid, LPVOID* ppvObj);
-    DWORD ExternalQueryInterface(const IID* iid, LPVOID* ppvObj) { return InternalQueryInterface(iid, ppvObj); }
+    DWORD ExternalQueryInterface(const IID* iid, LPVOID* ppvObj) {
+        return InternalQueryInterface(iid, ppvObj);
+    }
 
     // Command routing: looks the command up in the message maps of this class
     // and its bases (platform/mfc/MessageMap.h) and calls its handler; with

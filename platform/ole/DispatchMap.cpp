@@ -34,17 +34,6 @@ bool nameEquals(const OLECHAR* wide, const char* name) {
     }
 }
 
-FoundEntry findByName(const vq::DispatchMap* map, const OLECHAR* name) {
-    for (int depth = 0; map; ++depth, map = map->baseMap ? map->baseMap() : nullptr) {
-        for (int i = 0; map->entries[i].name; ++i) {
-            const vq::DispatchMapEntry& e = map->entries[i];
-            if (e.kind != vq::DispatchKind::DefaultValue && nameEquals(name, e.name))
-                return {&e, e.dispid == DISPID_UNKNOWN ? numberedId(depth, i) : e.dispid};
-        }
-    }
-    return {};
-}
-
 FoundEntry findByNarrowName(const vq::DispatchMap* map, const char* name) {
     for (int depth = 0; map; ++depth, map = map->baseMap ? map->baseMap() : nullptr) {
         for (int i = 0; map->entries[i].name; ++i) {
@@ -57,27 +46,15 @@ FoundEntry findByNarrowName(const vq::DispatchMap* map, const char* name) {
 }
 
 const vq::DispatchMapEntry* findById(const vq::DispatchMap* top, DISPID dispid) {
+    const vq::DispatchNameIndex& index = vq::DispatchNameIndex::of(top);
     // Numbered entries first: the position and depth are in the id itself.
     if (dispid > 0) {
         int depth = static_cast<int>(static_cast<uint32_t>(dispid) >> 16);
         int position = static_cast<int>(dispid & 0xFFFF) - 1;
-        const vq::DispatchMap* map = top;
-        for (int d = 0; map && d < depth; ++d)
-            map = map->baseMap ? map->baseMap() : nullptr;
-        if (map && position >= 0) {
-            int i = 0;
-            while (i < position && map->entries[i].name)
-                ++i;
-            const vq::DispatchMapEntry& e = map->entries[i];
-            if (i == position && e.name && e.dispid == DISPID_UNKNOWN)
-                return &e;
-        }
+        if (const vq::DispatchMapEntry* e = index.entryAt(depth, position); e && e->dispid == DISPID_UNKNOWN)
+            return e;
     }
-    for (const vq::DispatchMap* map = top; map; map = map->baseMap ? map->baseMap() : nullptr)
-        for (int i = 0; map->entries[i].name; ++i)
-            if (dispid != DISPID_UNKNOWN && map->entries[i].dispid == dispid)
-                return &map->entries[i];
-    return nullptr;
+    return dispid == DISPID_UNKNOWN ? nullptr : index.entryWithId(dispid);
 }
 
 void fillExcepInfo(EXCEPINFO* info, WORD wCode, const CString& description, const CString& source,
@@ -213,10 +190,10 @@ public:
         // A dead server knows no names: its clients' calls by name do nothing.
         if (!vq::isProcessRunning(m_owner->ownerProcessId()) || !rgszNames[0])
             return DISP_E_UNKNOWNNAME;
-        FoundEntry found = findByName(m_owner->GetDispatchMap(), rgszNames[0]);
-        if (!found.entry)
+        DISPID found = vq::DispatchNameIndex::of(m_owner->GetDispatchMap()).find(rgszNames[0]);
+        if (found == DISPID_UNKNOWN)
             return DISP_E_UNKNOWNNAME;
-        rgDispId[0] = found.dispid;
+        rgDispId[0] = found;
         return cNames > 1 ? DISP_E_UNKNOWNNAME : S_OK; // parameter names are not known
     }
 
@@ -302,6 +279,92 @@ private:
 };
 
 } // namespace
+
+// ---------------------------------------------------------------- name index
+
+namespace {
+
+// ASCII letters folded, as names are compared.
+template <class Unit> unsigned foldedUnit(Unit u) {
+    auto c = static_cast<unsigned>(u);
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// FNV-1a over the folded units of a NUL-terminated name.
+template <class Unit> uint32_t foldedHash(const Unit* name) {
+    uint32_t h = 2166136261u;
+    for (; *name; ++name)
+        h = (h ^ foldedUnit(*name)) * 16777619u;
+    return h;
+}
+
+} // namespace
+
+vq::DispatchNameIndex::DispatchNameIndex(const DispatchMap* top) {
+    size_t count = 0;
+    for (const DispatchMap* map = top; map; map = map->baseMap ? map->baseMap() : nullptr) {
+        int n = 0;
+        while (map->entries[n].name)
+            ++n;
+        m_levels.push_back({map->entries, n});
+        count += static_cast<size_t>(n);
+    }
+    size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    m_slots.assign(size, Slot{});
+    // A name of a derived map hides the same name further down; within a map the first one counts.
+    for (size_t depth = 0; depth < m_levels.size(); ++depth)
+        for (int i = 0; i < m_levels[depth].count; ++i) {
+            const DispatchMapEntry& e = m_levels[depth].entries[i];
+            if (e.kind == DispatchKind::DefaultValue)
+                continue;
+            uint32_t h = foldedHash(e.name);
+            size_t s = h & (m_slots.size() - 1);
+            bool taken = false;
+            for (; m_slots[s].entry; s = (s + 1) & (m_slots.size() - 1))
+                if (m_slots[s].hash == h && compareNoCaseAscii(m_slots[s].entry->name, e.name) == 0)
+                    taken = true;
+            if (!taken)
+                m_slots[s] = {h, &e,
+                              e.dispid == DISPID_UNKNOWN ? numberedId(static_cast<int>(depth), i) : e.dispid};
+        }
+}
+
+const vq::DispatchNameIndex& vq::DispatchNameIndex::of(const DispatchMap* map) {
+    if (const DispatchNameIndex* index = map->nameIndex.load(std::memory_order_acquire))
+        return *index;
+    auto* made = new DispatchNameIndex(map);
+    const DispatchNameIndex* expected = nullptr;
+    if (!map->nameIndex.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
+        delete made; // another thread made it first
+        return *expected;
+    }
+    return *made;
+}
+
+DISPID vq::DispatchNameIndex::find(const OLECHAR* name) const {
+    uint32_t h = foldedHash(name);
+    for (size_t s = h & (m_slots.size() - 1); m_slots[s].entry; s = (s + 1) & (m_slots.size() - 1))
+        if (m_slots[s].hash == h && nameEquals(name, m_slots[s].entry->name))
+            return m_slots[s].dispid;
+    return DISPID_UNKNOWN;
+}
+
+const vq::DispatchMapEntry* vq::DispatchNameIndex::entryAt(int depth, int position) const {
+    if (depth < 0 || static_cast<size_t>(depth) >= m_levels.size() || position < 0 ||
+        position >= m_levels[static_cast<size_t>(depth)].count)
+        return nullptr;
+    return &m_levels[static_cast<size_t>(depth)].entries[position];
+}
+
+const vq::DispatchMapEntry* vq::DispatchNameIndex::entryWithId(DISPID dispid) const {
+    for (const Level& level : m_levels)
+        for (int i = 0; i < level.count; ++i)
+            if (level.entries[i].dispid == dispid)
+                return &level.entries[i];
+    return nullptr;
+}
 
 HRESULT vq::storeDispatchResult(VARIANT& natural, VARIANT* result) {
     if (!result) {

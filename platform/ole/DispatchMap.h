@@ -25,6 +25,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/mfc/CmdTarget.h"
 #include "platform/mfc/String.h"
@@ -67,6 +68,35 @@
 #define VTS_PUI1 "\x51"
 
 namespace vq {
+
+// The members of a dispatch map and its bases, looked up by name (ASCII
+// letters folded) through a hash table and by numbered id through the
+// entry counts of each level; made once per map, on its first lookup.
+class DispatchNameIndex {
+public:
+    static const DispatchNameIndex& of(const DispatchMap* map);
+
+    // The member's id (its own, or numbered by depth and position), or DISPID_UNKNOWN.
+    DISPID find(const OLECHAR* name) const;
+    // The entry at a position of the map at a depth of the chain, or null.
+    const DispatchMapEntry* entryAt(int depth, int position) const;
+    // The first entry, from the top map down, that gives itself this id, or null.
+    const DispatchMapEntry* entryWithId(DISPID dispid) const;
+
+private:
+    explicit DispatchNameIndex(const DispatchMap* top);
+    struct Level {
+        const DispatchMapEntry* entries;
+        int count;
+    };
+    struct Slot {
+        uint32_t hash = 0;
+        const DispatchMapEntry* entry = nullptr; // null: empty
+        DISPID dispid = DISPID_UNKNOWN;
+    };
+    std::vector<Level> m_levels; // the map, then its bases
+    std::vector<Slot> m_slots;   // a power of two, at most half full
+};
 
 // The wCode of the exceptions raised for members that cannot be read or set.
 constexpr WORD kGetNotSupportedCode = 0xF002;

@@ -186,7 +186,7 @@ void vq::completeInvoke(HRESULT hr, EXCEPINFO& info, VARIANT& result, VARTYPE vt
 }
 
 COleDispatchDriver::COleDispatchDriver(const COleDispatchDriver& other)
-    : m_lpDispatch(other.m_lpDispatch), m_bAutoRelease(TRUE) {
+    : m_lpDispatch(other.m_lpDispatch), m_bAutoRelease(TRUE), m_nHolding(other.m_nHolding) {
     if (m_lpDispatch)
         m_lpDispatch->AddRef();
 }
@@ -198,6 +198,7 @@ const COleDispatchDriver& COleDispatchDriver::operator=(const COleDispatchDriver
         ReleaseDispatch();
         m_lpDispatch = other.m_lpDispatch;
         m_bAutoRelease = TRUE;
+        ++m_nHolding;
     }
     return *this;
 }
@@ -236,11 +237,13 @@ void COleDispatchDriver::AttachDispatch(LPDISPATCH lpDispatch, BOOL bAutoRelease
     ReleaseDispatch();
     m_lpDispatch = lpDispatch;
     m_bAutoRelease = bAutoRelease;
+    ++m_nHolding;
 }
 
 LPDISPATCH COleDispatchDriver::DetachDispatch() {
     LPDISPATCH p = m_lpDispatch;
     m_lpDispatch = nullptr;
+    ++m_nHolding;
     return p;
 }
 
@@ -248,6 +251,7 @@ void COleDispatchDriver::ReleaseDispatch() {
     if (m_lpDispatch && m_bAutoRelease)
         m_lpDispatch->Release();
     m_lpDispatch = nullptr;
+    ++m_nHolding;
 }
 
 void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,

@@ -48,6 +48,9 @@ public:
 
     LPDISPATCH m_lpDispatch = nullptr;
     BOOL m_bAutoRelease = TRUE;
+    // Counts the changes of the held interface through the members above, so
+    // that what a client remembers about one interface is not taken for another.
+    unsigned m_nHolding = 0;
 };
 
 namespace vq {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <string>
 
 #include "datacore/automation/DispParams.h"
@@ -121,4 +120,39 @@ TEST(DispParams, GrowingKeepsArrayPositionsAndNamedArgsFollowTheKind) {
     CDispParams::PrepareNamedArgs(&p, DISPATCH_METHOD | DISPATCH_PROPERTYGET);
     EXPECT_EQ(p.cNamedArgs, 0u);
     EXPECT_EQ(p.rgdispidNamedArgs, nullptr);
+}
+
+TEST(DispParams, GrowingPastTheSlotsInsideTheBlockAndShrinkingKeepWhatTheSlotsHold) {
+    long before = vq::liveBstrCount();
+    {
+        CDispParams p(2);
+        p.SetI4(0, 7);          // slot 1
+        p.SetString(1, "text"); // slot 0
+        int previous = 2;
+        for (int size : {4, 6, 9}) {
+            p.SetSize(size);
+            SCOPED_TRACE(size);
+            ASSERT_EQ(p.cArgs, static_cast<UINT>(size));
+            EXPECT_EQ(p.rgvarg[1].lVal, 7);
+            EXPECT_EQ(vq::bstrToUtf8(p.rgvarg[0].bstrVal), "text");
+            if (previous > 2)
+                EXPECT_EQ(p.rgvarg[previous - 1].lVal, 100 + previous);
+            for (int s = previous; s < size; ++s)
+                EXPECT_EQ(p.rgvarg[s].vt, VT_EMPTY) << "slot " << s;
+            p.SetI4(0, 100 + size); // the highest slot
+            previous = size;
+        }
+        EXPECT_EQ(vq::liveBstrCount(), before + 1);
+        p.SetSize(1); // keeps slot 0, the string
+        p.SetSize(3);
+        EXPECT_EQ(vq::bstrToUtf8(p.rgvarg[0].bstrVal), "text");
+        EXPECT_EQ(p.rgvarg[1].vt, VT_EMPTY);
+        EXPECT_EQ(p.rgvarg[2].vt, VT_EMPTY);
+        p.SetSize(0);
+        EXPECT_EQ(vq::liveBstrCount(), before);
+        p.SetSize(2);
+        EXPECT_EQ(p.rgvarg[0].vt, VT_EMPTY);
+        EXPECT_EQ(p.rgvarg[1].vt, VT_EMPTY);
+    }
+    EXPECT_EQ(vq::liveBstrCount(), before);
 }

@@ -324,3 +324,34 @@ TEST(QoCOMObject, HoldsOneReferenceAndRefusesWhenEmpty) {
     }
     EXPECT_EQ(server.m_dwRef, 1);
 }
+
+TEST_F(DispatchTest, ANameIsLookedUpOncePerHeldInterfaceAndAgainAfterAnother) {
+    server.m_value = 2.5;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(disp.GetPropertyR8("Value"), 2.5);
+    EXPECT_EQ(recorder.lookups, 1);
+    EXPECT_EQ(disp.GetPropertyR8("value"), 2.5) << "another spelling is another name to look up";
+    EXPECT_EQ(recorder.lookups, 2);
+
+    // More names than are remembered: each call still reaches its own member.
+    CDispParams two(2);
+    two.SetR8(0, 1);
+    two.SetR8(1, 2);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(disp.GetPropertyI4("Number"), 42);
+        EXPECT_EQ(disp.GetPropertyString("Text"), "abc");
+        EXPECT_EQ(disp.CallMethodR8("Add", &two), 3.0);
+        EXPECT_EQ(disp.GetPropertyR8("Value"), 2.5);
+        EXPECT_EQ(disp.GetPropertyR8("value"), 2.5);
+    }
+
+    // Holding an interface again (even the same one) forgets what was looked up.
+    int before = recorder.lookups;
+    disp.AttachDispatch(&recorder, FALSE);
+    EXPECT_EQ(disp.GetPropertyR8("Value"), 2.5);
+    EXPECT_EQ(recorder.lookups, before + 1);
+    CDispatch copy(disp);
+    EXPECT_EQ(copy.GetPropertyR8("Value"), 2.5);
+    EXPECT_EQ(recorder.lookups, before + 1) << "a copy holds the same interface and knows its names";
+    copy.ReleaseDispatch();
+}

@@ -357,3 +357,95 @@ TEST_F(MatrixSolverToleranceTest, TheTextIsReadInTheCLocaleAndValuesOfOtherTypes
     std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(CCGMSolver::m_dTolerance, 1.5e-7);
 }
+
+namespace {
+
+// A solver that tells how many steps its last band took.
+class CountingSolver : public CCGMSolver {
+public:
+    using CCGMSolver::CCGMSolver;
+    int steps() const { return m_nSteps; }
+};
+
+// A loss-factor-like matrix of n subsystems, each coupled to the ones listed
+// by coupled(j, k), with the diagonal dominating its column; and b = A y for a known y.
+struct KnownSystem {
+    std::vector<std::vector<double>> a;
+    std::vector<double> y;
+    std::vector<double> b;
+};
+
+template <class Coupled> KnownSystem knownSystem(int n, Coupled coupled) {
+    KnownSystem s;
+    s.a.assign(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n), 0.0));
+    std::vector<double> outflow(static_cast<size_t>(n), 0.0);
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < n; ++k)
+            if (j != k && coupled(j, k)) {
+                double clf = 1e-3 * (1 + (j * 7 + k * 3) % 11);
+                s.a[static_cast<size_t>(j)][static_cast<size_t>(k)] = -clf;
+                outflow[static_cast<size_t>(k)] += clf;
+            }
+    for (int j = 0; j < n; ++j) {
+        s.a[static_cast<size_t>(j)][static_cast<size_t>(j)] =
+            0.01 * (1 + j % 5) + outflow[static_cast<size_t>(j)];
+        s.y.push_back(1.0 + (j % 9) * 0.25);
+    }
+    for (int j = 0; j < n; ++j) {
+        double sum = 0;
+        for (int k = 0; k < n; ++k)
+            sum += s.a[static_cast<size_t>(j)][static_cast<size_t>(k)] * s.y[static_cast<size_t>(k)];
+        s.b.push_back(sum);
+    }
+    return s;
+}
+
+} // namespace
+
+TEST_F(MatrixSolverTest, SparseAndDenseMatricesSolveToTheKnownSolution) {
+    // The products run over the non-zero entries for the first three and over full rows for the last.
+    const int n = 40;
+    struct Case {
+        const char* name;
+        KnownSystem system;
+    };
+    const Case cases[] = {
+        {"chain", knownSystem(n, [](int j, int k) { return std::abs(j - k) == 1; })},
+        {"lattice of 4 x 10",
+         knownSystem(n, [](int j, int k) { return std::abs(j - k) == 1 || std::abs(j - k) == 10; })},
+        {"one subsystem coupled to all",
+         knownSystem(n, [](int j, int k) { return j == 0 || k == 0 || std::abs(j - k) == 1; })},
+        {"every pair coupled", knownSystem(n, [](int, int) { return true; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        System s({500}, n);
+        s.setMatrix(0, c.system.a);
+        s.setPower(0, c.system.b);
+        ASSERT_TRUE(solve(s));
+        std::vector<double> want = scaled(c.system.y, 500);
+        for (UINT j = 0; j < static_cast<UINT>(n); ++j)
+            EXPECT_NEAR(s.x(0)[j], want[j], 1e-13 * want[j]) << "subsystem " << j;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MatrixSolverTest, TheIterationStopsOnceItsStepsNoLongerChangeTheSolution) {
+    // A tolerance far below any residual that doubles can hold: only the stagnation stop ends the
+    // iteration early, once the solution is exact to rounding.
+    CCGMSolver::m_dTolerance = 1e-300;
+    const int n = 120;
+    KnownSystem known =
+        knownSystem(n, [](int j, int k) { return std::abs(j - k) == 1 || std::abs(j - k) == 12; });
+    System s({1000}, n);
+    s.setMatrix(0, known.a);
+    s.setPower(0, known.b);
+    CountingSolver solver(s.matrix.get(), s.power.get(), s.solution.get());
+    solver.ShowProgress(FALSE, FALSE, nullptr);
+    ASSERT_TRUE(solver.Solve());
+    EXPECT_LT(solver.steps(), 40);
+    std::vector<double> want = scaled(known.y, 1000);
+    for (UINT j = 0; j < static_cast<UINT>(n); ++j)
+        EXPECT_NEAR(s.x(0)[j], want[j], 1e-13 * want[j]) << "subsystem " << j;
+    EXPECT_TRUE(boxes.empty());
+}

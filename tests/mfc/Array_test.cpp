@@ -16,10 +16,24 @@ struct Tracked {
     static inline int live = 0, copies = 0, moves = 0;
     Tracked() : self(this) { ++live; }
     Tracked(int v) : self(this), value(v) { ++live; }
-    Tracked(const Tracked& o) : self(this), value(o.value) { ++live; ++copies; }
-    Tracked(Tracked&& o) noexcept : self(this), value(o.value) { ++live; ++moves; }
-    Tracked& operator=(const Tracked& o) { value = o.value; ++copies; return *this; }
-    Tracked& operator=(Tracked&& o) noexcept { value = o.value; ++moves; return *this; }
+    Tracked(const Tracked& o) : self(this), value(o.value) {
+        ++live;
+        ++copies;
+    }
+    Tracked(Tracked&& o) noexcept : self(this), value(o.value) {
+        ++live;
+        ++moves;
+    }
+    Tracked& operator=(const Tracked& o) {
+        value = o.value;
+        ++copies;
+        return *this;
+    }
+    Tracked& operator=(Tracked&& o) noexcept {
+        value = o.value;
+        ++moves;
+        return *this;
+    }
     ~Tracked() { --live; }
     bool intact() const { return self == this; }
     Tracked* self;
@@ -27,8 +41,7 @@ struct Tracked {
 };
 
 // Stored as its value, so that arrays of it can be stored too.
-void SerializeElements(CArchive& ar, Tracked* pElements, INT_PTR nCount)
-{
+void SerializeElements(CArchive& ar, Tracked* pElements, INT_PTR nCount) {
     for (INT_PTR i = 0; i < nCount; ++i) {
         if (ar.IsStoring())
             ar << pElements[i].value;
@@ -39,8 +52,7 @@ void SerializeElements(CArchive& ar, Tracked* pElements, INT_PTR nCount)
 
 using TrackedArray = CArray<Tracked, const Tracked&>;
 
-std::string values(const TrackedArray& a)
-{
+std::string values(const TrackedArray& a) {
     std::string out;
     for (int i = 0; i < a.GetSize(); ++i) {
         EXPECT_TRUE(a[i].intact()) << "element " << i << " was moved as raw bytes";
@@ -57,8 +69,7 @@ protected:
     void TearDown() override { EXPECT_EQ(Tracked::live, 0); }
 };
 
-TEST_F(CArrayTest, ElementsAreMovedByTheirOwnConstructorsWhenTheArrayGrows)
-{
+TEST_F(CArrayTest, ElementsAreMovedByTheirOwnConstructorsWhenTheArrayGrows) {
     {
         TrackedArray a;
         for (int i = 0; i < 100; ++i)
@@ -81,8 +92,7 @@ TEST_F(CArrayTest, ElementsAreMovedByTheirOwnConstructorsWhenTheArrayGrows)
     EXPECT_EQ(Tracked::live, 0);
 }
 
-TEST_F(CArrayTest, SetSizeInsertAtAndRemoveAt)
-{
+TEST_F(CArrayTest, SetSizeInsertAtAndRemoveAt) {
     TrackedArray a;
     a.SetSize(3);
     EXPECT_EQ(values(a), "0,0,0");
@@ -110,8 +120,7 @@ TEST_F(CArrayTest, SetSizeInsertAtAndRemoveAt)
     EXPECT_EQ(Tracked::live, 0);
 }
 
-TEST_F(CArrayTest, AppendCopyAndInsertArray)
-{
+TEST_F(CArrayTest, AppendCopyAndInsertArray) {
     TrackedArray a, b;
     a.Add(Tracked(1));
     a.Add(Tracked(2));
@@ -124,8 +133,7 @@ TEST_F(CArrayTest, AppendCopyAndInsertArray)
     EXPECT_EQ(values(b), "1,1,2,8,2,8");
 }
 
-TEST_F(CArrayTest, GetDataIsContiguous)
-{
+TEST_F(CArrayTest, GetDataIsContiguous) {
     CArray<int, int> a;
     for (int i = 0; i < 10; ++i)
         a.Add(i * i);
@@ -136,8 +144,7 @@ TEST_F(CArrayTest, GetDataIsContiguous)
     EXPECT_EQ(a[3], -1);
 }
 
-TEST_F(CArrayTest, StoredFormsOfTheArrays)
-{
+TEST_F(CArrayTest, StoredFormsOfTheArrays) {
     CArray<int, int> ints;
     ints.Add(1);
     ints.Add(-1);
@@ -154,7 +161,7 @@ TEST_F(CArrayTest, StoredFormsOfTheArrays)
     });
     EXPECT_EQ(bytes, hex("02 00 01 00 00 00 FF FF FF FF" // count 2, two raw ints
                          "01 00 D4 C3 B2 A1"             // count 1, one raw DWORD
-                         "03 00 01 61 00 02 C3 A4"));     // count 3, "a", "", "ä"
+                         "03 00 01 61 00 02 C3 A4"));    // count 3, "a", "", "ä"
 
     CArray<int, int> ints2;
     ints2.Add(99); // loading replaces what was there
@@ -173,8 +180,7 @@ TEST_F(CArrayTest, StoredFormsOfTheArrays)
     EXPECT_EQ(strings2[2], "\xC3\xA4");
 }
 
-TEST_F(CArrayTest, LargeCountsUseTheEscapedCountForm)
-{
+TEST_F(CArrayTest, LargeCountsUseTheEscapedCountForm) {
     CArray<BYTE, BYTE> a;
     a.SetSize(70000);
     a[69999] = 0x5A;
@@ -187,8 +193,7 @@ TEST_F(CArrayTest, LargeCountsUseTheEscapedCountForm)
     EXPECT_EQ(back[69999], 0x5A);
 }
 
-TEST_F(CArrayTest, ACorruptCountEndsInEndOfFileWithoutAHugeAllocation)
-{
+TEST_F(CArrayTest, ACorruptCountEndsInEndOfFileWithoutAHugeAllocation) {
     CArray<double, double> a;
     EXPECT_EQ(archiveErrorOf(hex("FF FF FF FF FF 7F 00 00 00 00 00 00 F0 3F"),
                              [&](CArchive& ar) { a.Serialize(ar); }),
@@ -198,8 +203,7 @@ TEST_F(CArrayTest, ACorruptCountEndsInEndOfFileWithoutAHugeAllocation)
               CArchiveException::badIndex); // above the largest size an array can have
 }
 
-TEST_F(CArrayTest, ObjectArrayStoresObjectsAndNeverDeletesThem)
-{
+TEST_F(CArrayTest, ObjectArrayStoresObjectsAndNeverDeletesThem) {
     CArchiveItem a, b;
     a.m_value = 1;
     b.m_value = 2;
@@ -209,11 +213,11 @@ TEST_F(CArrayTest, ObjectArrayStoresObjectsAndNeverDeletesThem)
     objects.Add(&b);
     objects.Add(&a);
     Bytes bytes = store([&](CArchive& ar) { objects.Serialize(ar); });
-    EXPECT_EQ(bytes, cat({hex("04 00"),                                         // count 4
+    EXPECT_EQ(bytes, cat({hex("04 00"),                                                        // count 4
                           hex("FF FF 01 00 0C 00"), ascii("CArchiveItem"), hex("01 00 00 00"), // a
-                          hex("00 00"),                                         // NULL
-                          hex("01 80 02 00 00 00"),                             // b
-                          hex("02 00")}));                                      // a again
+                          hex("00 00"),                                                        // NULL
+                          hex("01 80 02 00 00 00"),                                            // b
+                          hex("02 00")}));                                                     // a again
     CObArray back;
     load(bytes, [&](CArchive& ar) { back.Serialize(ar); });
     ASSERT_EQ(back.GetSize(), 4);
@@ -226,7 +230,45 @@ TEST_F(CArrayTest, ObjectArrayStoresObjectsAndNeverDeletesThem)
     // A short archive leaves the objects read so far for the owner to free.
     Bytes cut(bytes.begin(), bytes.end() - 4);
     CObArray partial;
-    EXPECT_EQ(archiveErrorOf(cut, [&](CArchive& ar) { partial.Serialize(ar); }), CArchiveException::endOfFile);
+    EXPECT_EQ(archiveErrorOf(cut, [&](CArchive& ar) { partial.Serialize(ar); }),
+              CArchiveException::endOfFile);
     ASSERT_EQ(partial.GetSize(), 2);
     delete partial[0];
+}
+
+TEST_F(CArrayTest, AppendingOneAtATimeMovesEachElementAFewTimesAndKeepsSizesAndTheStoredForm) {
+    constexpr int n = 100000;
+    TrackedArray a;
+    for (int i = 0; i < n; ++i) {
+        a.Add(Tracked(i));
+        ASSERT_EQ(a.GetSize(), i + 1);
+    }
+    // Growing by a fixed step would move the elements about n * n / 2048 times.
+    EXPECT_LT(Tracked::moves, 4 * n);
+    long long sum = 0;
+    for (int i = 0; i < n; ++i) {
+        ASSERT_TRUE(a[i].intact());
+        ASSERT_EQ(a[i].value, i);
+        sum += a[i].value;
+    }
+    EXPECT_EQ(sum, static_cast<long long>(n) * (n - 1) / 2);
+    a.FreeExtra();
+    EXPECT_EQ(a.GetSize(), n);
+
+    Bytes bytes = store([&](CArchive& ar) { a.Serialize(ar); });
+    ASSERT_EQ(bytes.size(), 6u + 4u * n);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 14), hex("FF FF A0 86 01 00" // escaped count 100000
+                                                            "00 00 00 00 01 00 00 00")); // 0, 1
+    TrackedArray back;
+    load(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetSize(), n);
+    EXPECT_EQ(back[n - 1].value, n - 1);
+
+    // A grow-by that was set still decides the steps: the contents stay whatever the step.
+    CArray<int, int> stepped;
+    stepped.SetSize(0, 3);
+    for (int i = 0; i < 10; ++i)
+        stepped.Add(i);
+    EXPECT_EQ(stepped.GetSize(), 10);
+    EXPECT_EQ(stepped[9], 9);
 }

@@ -200,3 +200,98 @@ TEST(Physics, EveryLevelOfTheSampleIsFiniteAndTheTrimsFaceTheRightWay) {
         EXPECT_GT(cabin[b], trunk[b]) << b;
     }
 }
+
+namespace {
+
+// A grid of cavities with a steel panel between each two neighbours and one
+// to the free field, the panels of a row joined along their edges, every
+// fourth one trimmed: rows x columns cavities.
+SeaModel panelGrid(int rows, int columns) {
+    SeaModel m;
+    auto name = [&](int r, int c) { return "c" + std::to_string(r) + "," + std::to_string(c); };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            m.subsystems.push_back(vqtest::cavity(name(r, c), 1.0 + 0.1 * ((r + c) % 5), 6, 0.1 + 0.01 * c));
+    int plates = 0;
+    auto plate = [&](const std::string& a, const std::string& b) {
+        m.subsystems.push_back(
+            vqtest::steelPlate("p" + std::to_string(plates), 0.5 + 0.1 * (plates % 3), 0.0008, a, b));
+        if (plates > 0 && plates % 5 != 0)
+            m.lineJunctions.push_back({"p" + std::to_string(plates - 1), "p" + std::to_string(plates), 0.7});
+        ++plates;
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            plate(name(r, c), c + 1 < columns ? name(r, c + 1) : "");
+            if (r + 1 < rows)
+                plate(name(r, c), name(r + 1, c));
+        }
+    m.trims.resize(m.subsystems.size());
+    for (size_t i = 0; i < m.subsystems.size(); i += 4)
+        if (m.subsystems[i].isPlate()) {
+            TrimLayer felt;
+            felt.kind = LayerKind::Porous;
+            felt.density = 40;
+            felt.thicknessMm = 15;
+            m.trims[i].layers.push_back(felt);
+        }
+    return m;
+}
+
+} // namespace
+
+TEST(PowerBalance, SparseAndDenseSolvesAgreeOnATableOfModels) {
+    struct Case {
+        const char* what;
+        SeaModel model;
+        bool chosenSparse; // what Choose takes for it
+    };
+    Held<Project> vehicle = vqtest::sampleVehicle();
+    Case cases[] = {
+        {"sample vehicle", vehicle->model(0)->physicalModel(), false},
+        {"grid of 4 x 5 cavities", panelGrid(4, 5), false},
+        {"grid of 8 x 12 cavities", panelGrid(8, 12), true},
+        {"row of 1 x 60 cavities", panelGrid(1, 60), true},
+    };
+    for (Case& c : cases) {
+        CouplingSet couplings = deriveCouplings(c.model);
+        // Magnified couplings one way only, so that the matrix is not reciprocal.
+        for (size_t k = 0; k < couplings.pairs.size(); k += 3)
+            for (double& eta : couplings.pairs[k].ab)
+                eta *= 3.5;
+        EXPECT_EQ(solvesSparse(couplings.internal.size(), couplings.pairs.size()), c.chosenSparse) << c.what;
+        std::vector<Spectrum> power(couplings.internal.size(), filledSpectrum(0));
+        power[0] = filledSpectrum(1.0);
+        power[power.size() / 2] = filledSpectrum(0.25);
+        std::vector<Spectrum> dense =
+            solvePowerBalance(couplings.internal, couplings.pairs, power, BalanceSolve::Dense);
+        std::vector<Spectrum> sparse =
+            solvePowerBalance(couplings.internal, couplings.pairs, power, BalanceSolve::Sparse);
+        for (size_t i = 0; i < dense.size(); ++i)
+            for (size_t b = 0; b < static_cast<size_t>(kBandCount); ++b)
+                ASSERT_NEAR(sparse[i][b], dense[i][b], 1e-9 * dense[i][b])
+                    << c.what << ": subsystem " << i << ", band " << b;
+    }
+}
+
+TEST(HseaData, ACavitysInsertionLossesAreThoseOfThePlatesOnItsSidesAndZeroElsewhere) {
+    SeaModel grid = panelGrid(3, 3);
+    Held<Project> p = projectOf(grid, "c0,0");
+    ModelProject& m = *p->model(0);
+    for (size_t c = 0; c < grid.subsystems.size(); ++c) {
+        if (grid.subsystems[c].isPlate())
+            continue;
+        CQoCavityFunc* il = m.hsea()->cavityInsertionLoss(grid.subsystems[c].name.c_str());
+        ASSERT_NE(il, nullptr);
+        ASSERT_EQ(il->GetSubsystemCount(), grid.subsystems.size());
+        for (size_t j = 0; j < grid.subsystems.size(); ++j) {
+            Spectrum want = sideInsertionLoss(grid, static_cast<int>(j), static_cast<int>(c));
+            for (int b = 0; b < kBandCount; ++b)
+                EXPECT_EQ(il->DataValue(static_cast<UINT>(b), static_cast<UINT>(j)),
+                          want[static_cast<size_t>(b)])
+                    << grid.subsystems[c].name << " / " << grid.subsystems[j].name;
+        }
+    }
+    EXPECT_EQ(m.hsea()->cavityInsertionLoss("p0"), nullptr); // a plate has none
+    EXPECT_EQ(m.hsea()->cavityInsertionLoss("nothing"), nullptr);
+}
