@@ -16,8 +16,14 @@ namespace vq::excel {
 
 namespace {
 
-// Parts larger than this are refused rather than inflated.
-constexpr zip_uint64_t kMaxPartSize = 128ull * 1024 * 1024;
+// What a workbook may inflate to: a part larger than its limit, or parts
+// adding up to more than the total, are refused before they are inflated, so
+// that a small file claiming huge parts (a zip bomb) ends in an error.
+constexpr zip_uint64_t kMaxPartSize = 64ull * 1024 * 1024;
+constexpr zip_uint64_t kMaxTotalSize = 256ull * 1024 * 1024;
+// More sheets or cells than any project workbook holds: refused rather than held in memory.
+constexpr size_t kMaxSheets = 1000;
+constexpr size_t kMaxCells = 2'000'000;
 
 struct ZipCloser {
     void operator()(zip_t* zip) const { zip_discard(zip); }
@@ -25,18 +31,39 @@ struct ZipCloser {
 
 class Package {
 public:
-    Package(const std::string& path) : m_path(path)
-    {
+    // The file at path.
+    explicit Package(const std::string& path) : m_path(path) {
         int code = 0;
         zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+        if (!zip)
+            failOpen(code);
+        m_zip.reset(zip);
+    }
+
+    // A file's bytes already in memory (kept by the caller while the package is read); label names it.
+    Package(std::string_view bytes, const std::string& label) : m_path(label) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+        zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+        int code = zip_error_code_zip(&error);
+        zip_error_fini(&error);
         if (!zip) {
-            zip_error_t error;
-            zip_error_init_with_code(&error, code);
-            std::string reason = zip_error_strerror(&error);
-            zip_error_fini(&error);
-            fail(code == ZIP_ER_NOENT ? "the file does not exist" : code == ZIP_ER_NOZIP ? "it is not a workbook file" : reason);
+            if (source)
+                zip_source_free(source);
+            failOpen(code);
         }
         m_zip.reset(zip);
+    }
+
+    [[noreturn]] void failOpen(int code) const {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        fail(code == ZIP_ER_NOENT   ? "the file does not exist"
+             : code == ZIP_ER_NOZIP ? "it is not a workbook file"
+                                    : reason);
     }
 
     [[noreturn]] void fail(const std::string& reason) const
@@ -55,8 +82,9 @@ public:
         zip_stat_init(&st);
         if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             fail("the part " + name + " cannot be read");
-        if (st.size > kMaxPartSize)
+        if (st.size > kMaxPartSize || st.size > kMaxTotalSize - m_inflated)
             fail("the part " + name + " is too large");
+        m_inflated += st.size;
         zip_file_t* file = zip_fopen_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0);
         if (!file)
             fail("the part " + name + " cannot be opened");
@@ -81,6 +109,7 @@ public:
 private:
     std::string m_path;
     std::unique_ptr<zip_t, ZipCloser> m_zip;
+    mutable zip_uint64_t m_inflated = 0; // bytes of the parts read so far
 };
 
 // Element and attribute names without their namespace prefix.
@@ -284,9 +313,9 @@ struct SheetEntry {
     std::string part;
 };
 
-void readSheetCells(const Package& package, const std::string& part, Sheet& sheet, const std::vector<std::string>& strings,
-                    const std::vector<int>& colors)
-{
+void readSheetCells(const Package& package, const std::string& part, Sheet& sheet,
+                    const std::vector<std::string>& strings, const std::vector<int>& colors,
+                    size_t& cellCount) {
     pugi::xml_document doc = package.xml(part);
     pugi::xml_node data = child(child(doc, "worksheet"), "sheetData");
     int rowNumber = 0;
@@ -326,17 +355,16 @@ void readSheetCells(const Package& package, const std::string& part, Sheet& shee
                 auto number = parseNumberText(value);
                 cell.text = number ? numberText(*number) : value;
             }
-            if (!cell.isEmpty())
-                sheet.putCell(r, colNumber, std::move(cell));
+            if (cell.isEmpty())
+                return;
+            if (++cellCount > kMaxCells)
+                package.fail("it holds more than " + std::to_string(kMaxCells) + " cells");
+            sheet.putCell(r, colNumber, std::move(cell));
         });
     });
 }
 
-} // namespace
-
-void readWorkbookFile(const std::string& path, Workbook& book)
-{
-    Package package(path);
+void readPackage(const Package& package, Workbook& book) {
     std::string bookPart = workbookPart(package);
     if (!package.has(bookPart))
         package.fail("it has no workbook part");
@@ -380,7 +408,10 @@ void readWorkbookFile(const std::string& path, Workbook& book)
     });
     if (entries.empty())
         package.fail("it holds no worksheet");
+    if (entries.size() > kMaxSheets)
+        package.fail("it holds more than " + std::to_string(kMaxSheets) + " sheets");
 
+    size_t cellCount = 0;
     for (const SheetEntry& entry : entries) {
         if (!package.has(entry.part))
             package.fail("the sheet \"" + entry.name + "\" is missing");
@@ -392,7 +423,7 @@ void readWorkbookFile(const std::string& path, Workbook& book)
         } catch (const ExcelError&) {
             package.fail("the sheet name \"" + entry.name + "\" is not valid");
         }
-        readSheetCells(package, entry.part, *sheet, strings, colors);
+        readSheetCells(package, entry.part, *sheet, strings, colors, cellCount);
     }
 
     int active = child(child(root, "bookViews"), "workbookView").attribute("activeTab").as_int(0);
@@ -401,9 +432,19 @@ void readWorkbookFile(const std::string& path, Workbook& book)
 
     if (!metaPart.empty() && package.has(metaPart)) {
         Sheet meta{std::string(kMetaSheetName)};
-        readSheetCells(package, metaPart, meta, strings, colors);
+        readSheetCells(package, metaPart, meta, strings, colors, cellCount);
         applyMetaSheet(meta, book);
     }
+}
+
+} // namespace
+
+void readWorkbookFile(const std::string& path, Workbook& book) {
+    readPackage(Package(path), book);
+}
+
+void readWorkbookBytes(std::string_view bytes, const std::string& label, Workbook& book) {
+    readPackage(Package(bytes, label), book);
 }
 
 } // namespace vq::excel
