@@ -72,6 +72,8 @@ CFile::~CFile()
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
+    // A file opened again lets go of the one it held first.
+    Abort();
     m_strFileName = lpszFileName;
     int flags = posixFlags(nOpenFlags);
     // modeCreate|modeNoTruncate on a missing file must create it.
@@ -415,6 +417,8 @@ CStdioFile::~CStdioFile()
 
 BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
+    // A file opened again lets go of the one it held first.
+    Abort();
     m_strFileName = lpszFileName;
     const char* mode = stdioMode(nOpenFlags);
     FILE* f = std::fopen(lpszFileName ? lpszFileName : "", mode);
