@@ -89,7 +89,11 @@ void Sheet::setText(int row, int col, std::string text)
     if (utf16Length(text) > kMaxCellTextLength)
         throw ExcelError("A cell holds at most " + std::to_string(kMaxCellTextLength) + " characters.");
     const Cell* old = cell(row, col);
-    Cell c{std::move(text), old ? old->colorIndex : kNoColor};
+    Cell c{std::move(text),
+           old ? old->colorIndex : kNoColor,
+           old ? old->numberFormat : std::string(),
+           {},
+           false};
     putCell(row, col, std::move(c));
 }
 

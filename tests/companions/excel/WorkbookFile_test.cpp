@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "companions/excel/ExcelError.h"
@@ -292,4 +293,91 @@ TEST(WorkbookFile, AFileChangedOnDiskIsReadAgainUnlessSomethingIsUnsaved)
     EXPECT_EQ(data->text(2, 1), "unsaved here"); // nothing lost
     EXPECT_FALSE(book->reloadIfChangedOnDisk()); // said once; a save puts the content back
     EXPECT_TRUE(book->isDirty());
+}
+
+namespace {
+
+// Runs python3 with the fixture script of another program's workbook; its output, or nullopt when it failed.
+std::optional<std::string> otherProgram(const std::string& arguments) {
+    std::string command =
+        "/usr/bin/python3 '" VQ_SOURCE_DIR "/tests/companions/excel/other_program_workbook.py' " + arguments;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string out;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    return ::pclose(pipe) == 0 ? std::optional<std::string>(out) : std::nullopt;
+}
+
+} // namespace
+
+TEST(WorkbookFile, AWorkbookSavedByAnotherProgramIsReadWholeAndSavedAgainUnchanged) {
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    TempFolder folder;
+    std::string theirs = folder.file("theirs.xlsx"), ours = folder.file("ours.xlsx");
+    ASSERT_TRUE(otherProgram("'" + theirs + "'"));
+
+    auto book = Workbook::open(theirs);
+    ASSERT_EQ(book->sheetCount(), 2);
+    EXPECT_EQ(book->sheetAt(0)->name(), "Notes"); // inserted before the input sheet
+    EXPECT_EQ(book->activeSheet()->name(), "VQLT_INPUT");
+    const Sheet& input = *book->findSheet("VQLT_INPUT");
+    // Numbers read as the number whatever their format shows (a percentage, fixed decimals, a date, a
+    // time), as a spreadsheet's Range Value gives them; the format is kept for the next save.
+    struct Case {
+        const char* cell;
+        std::string text;
+        std::string numberFormat;
+    } cases[] = {
+        {"A1", "0.5", "0%"},
+        {"A2", "1.5", "0.00"},
+        {"A3", "45322", "yyyy-mm-dd"},
+        {"A4", "45322.57326388889", "yyyy-mm-dd h:mm:ss"},
+        {"A5", "0.2951388888888889", "h:mm:ss"},
+        {"A6", "1234.5", "#,##0.0"},
+        {"A7", "1e-20", ""}, // written as 9.999999999999999e-21, the same double
+        {"B1", "   ", ""},
+        {"B2", "  lead and trail  ", ""},
+        {"B3", "two\nlines", ""},
+        {"B4", "rich  bold end", ""},
+        {"B5", "100", ""},
+        {"C1", "TRUE", ""},
+        {"C2", "FALSE", ""},
+        {"C3", "", ""},
+        {"C4", "6", ""},
+    };
+    for (const Case& c : cases) {
+        auto at = parseCellName(c.cell);
+        ASSERT_TRUE(at) << c.cell;
+        const Cell* cell = input.cell(at->row1, at->col1);
+        ASSERT_NE(cell, nullptr) << c.cell;
+        EXPECT_EQ(cell->text, c.text) << c.cell;
+        EXPECT_EQ(cell->numberFormat, c.numberFormat) << c.cell;
+    }
+    EXPECT_TRUE(input.cell(5, 2)->storedAsText); // B5: a number typed as a text stays a text
+    EXPECT_EQ(input.cell(3, 3)->formula, "1+2"); // without a cached value
+    EXPECT_EQ(input.cell(4, 3)->formula, "2*3");
+    EXPECT_EQ(input.colorIndex(1, 4), paletteIndexOf(0x4472C4)); // theme colour accent 1
+    EXPECT_EQ(input.colorIndex(2, 4), 3);                        // indexed colour 10
+    EXPECT_EQ(input.colorIndex(3, 4), paletteIndexOf(0xFFFF00));
+    EXPECT_EQ(book->findSheet("Notes")->text(1, 1), "read me first");
+
+    // Saved by us, the other program finds what it wrote, but for the theme colour, which is now the
+    // palette colour it was shown as.
+    book->saveAs(ours);
+    std::optional<std::string> differences = otherProgram("'" + theirs + "' '" + ours + "'");
+    ASSERT_TRUE(differences);
+    EXPECT_EQ(*differences, "") << "cells that changed on a save";
+    auto again = Workbook::open(ours);
+    again->findSheet("VQLT_INPUT")->forEachCell([&](int row, int col, const Cell& cell) {
+        const Cell& before = *input.cell(row, col);
+        EXPECT_EQ(std::tie(cell.text, cell.colorIndex, cell.numberFormat, cell.formula, cell.storedAsText),
+                  std::tie(before.text, before.colorIndex, before.numberFormat, before.formula,
+                           before.storedAsText))
+            << cellName(row, col);
+    });
+    EXPECT_EQ(again->findSheet("VQLT_INPUT")->cellCount(), input.cellCount());
 }

@@ -207,29 +207,26 @@ std::string withBomAndCrLf(const std::string& text) {
     return out;
 }
 
-std::string withoutTrailingBlanks(const std::string& text) {
+// Each line of a text (its "\n" dropped) replaced by what edit makes of it.
+std::string eachLine(const std::string& text, const std::function<std::string(std::string)>& edit) {
     std::string out;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        line.erase(line.find_last_not_of(" \t") + 1);
-        out += line + "\n";
+        out += edit(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         start = end == std::string::npos ? text.size() : end + 1;
     }
     return out;
 }
 
+std::string withoutTrailingBlanks(const std::string& text) {
+    return eachLine(text,
+                    [](std::string line) { return line.erase(line.find_last_not_of(" \t") + 1) + "\n"; });
+}
+
 std::string withIndentedCommentsAndBlankLines(const std::string& text) {
-    std::string out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        out += (line.starts_with("#") ? "  \t" + line : line) + "\n \t\n\n";
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return out;
+    return eachLine(
+        text, [](std::string line) { return (line.starts_with("#") ? "  \t" + line : line) + "\n \t\n\n"; });
 }
 
 std::string prePostText(const std::string& content) {
