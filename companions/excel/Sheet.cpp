@@ -109,7 +109,8 @@ void Sheet::setColorIndex(const CellRect& rect, int colorIndex)
     for (int row = rect.row1; row <= rect.row2; ++row)
         for (int col = rect.col1; col <= rect.col2; ++col) {
             const Cell* old = cell(row, col);
-            Cell c{old ? old->text : std::string(), colorIndex};
+            Cell c = old ? *old : Cell{};
+            c.colorIndex = colorIndex;
             putCell(row, col, std::move(c));
         }
 }

@@ -110,7 +110,8 @@ TEST_F(DriverTest, CopiesHoldTheirOwnReference) {
         COleDispatchDriver other;
         other = copy;
         EXPECT_EQ(shape->m_dwRef, 4);
-        other = other;
+        const auto& same = other; // assigned to itself, by another name
+        other = same;
         EXPECT_EQ(shape->m_dwRef, 4);
     }
     EXPECT_EQ(shape->m_dwRef, 2);

@@ -21,8 +21,9 @@ using vqtest::TempFolder;
 namespace {
 
 const char* const kTexts[] = {
-    "入力パワー名", "  100", "001", "1.50", "0.30000000000000004", "-3.5", "1e-05", "1.23457e+06",
-    "Step0",        "trailing line feed\n", "a\x01" "b", "TRUE", "=SUM(A1)", "",
+    "入力パワー名", "  100", "001",         "1.50",  "0.30000000000000004",
+    "-3.5",         "1e-05", "1.23457e+06", "Step0", "trailing line feed\n",
+    "a\001b",       "TRUE",  "=SUM(A1)",    "",
 };
 
 // A sheet of texts in column A, every palette colour in column C, two charts.
@@ -237,7 +238,7 @@ TEST(WorkbookFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     std::string before = readFile(path);
 
     // A text longer than a file may hold fails the writer half-way.
-    book->sheetAt(0)->putCell(1, 1, Cell{std::string(40000, 'x'), 0});
+    book->sheetAt(0)->putCell(1, 1, Cell{std::string(40000, 'x'), 0, "", "", false});
     EXPECT_THROW(book->save(), ExcelError);
     EXPECT_EQ(readFile(path), before);
     EXPECT_TRUE(book->isDirty());
