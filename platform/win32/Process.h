@@ -56,6 +56,16 @@ void setProcessTerminateHandler(DWORD processId, std::function<void()> handler);
 // Forgets every companion process and window (tests start from a clean table).
 void resetProcessTable();
 
+// What the table holds: processes (running, or ended with a handle still open on them), top-level
+// windows and open process handles. An ended process is forgotten when its last handle is closed.
+struct ProcessTableSize {
+    size_t processes = 0;
+    size_t windows = 0;
+    size_t handles = 0;
+    friend bool operator==(const ProcessTableSize&, const ProcessTableSize&) = default;
+};
+ProcessTableSize processTableSize();
+
 // Runs code on behalf of a process for the lifetime of the object.
 class ProcessScope {
 public:

@@ -225,8 +225,11 @@ std::string withoutTrailingBlanks(const std::string& text) {
 }
 
 std::string withIndentedCommentsAndBlankLines(const std::string& text) {
-    return eachLine(
-        text, [](std::string line) { return (line.starts_with("#") ? "  \t" + line : line) + "\n \t\n\n"; });
+    return eachLine(text, [](std::string line) {
+        if (!line.empty() && line[0] == '#')
+            line.insert(0, "  \t");
+        return line + "\n \t\n\n";
+    });
 }
 
 std::string prePostText(const std::string& content) {
