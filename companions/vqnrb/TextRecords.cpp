@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "platform/win32/FileWrite.h"
 
 namespace vq::text {
 
@@ -32,18 +35,6 @@ void syncPath(const std::string& path, int flags) {
         ::fsync(fd);
         ::close(fd);
     }
-}
-
-bool writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        content.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 } // namespace
@@ -304,8 +295,10 @@ void writeFileAtomically(const std::string& path, std::string_view content) {
     std::string temp = folder + "/." + base + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        throw FormatError("no file can be created in the folder of \"" + path + "\"");
-    bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+        throw FormatError("no file can be created in the folder of \"" + path + "\" (" +
+                          std::strerror(errno) + ")");
+    bool written = vq::writeWhole(fd, content.data(), content.size()) && ::fsync(fd) == 0;
+    int error = errno;
     ::close(fd);
     // The new file gets the old one's permissions, or the usual ones for a new file.
     struct stat st {};
@@ -318,8 +311,10 @@ void writeFileAtomically(const std::string& path, std::string_view content) {
         mode = 0666 & ~mask;
     }
     if (!written || ::chmod(temp.c_str(), mode) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (written)
+            error = errno;
         ::unlink(temp.c_str());
-        throw FormatError("\"" + path + "\" cannot be written");
+        throw FormatError("\"" + path + "\" cannot be written (" + std::strerror(error) + ")");
     }
     syncPath(folder, O_RDONLY | O_DIRECTORY);
 }

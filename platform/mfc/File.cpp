@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/win32/FileWrite.h"
+
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
 IMPLEMENT_DYNAMIC(CSharedFile, CMemFile)
@@ -105,16 +107,8 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
 
 void CFile::Write(const void* lpBuf, UINT nCount)
 {
-    UINT done = 0;
-    while (done < nCount) {
-        ssize_t n = ::write(m_hFile, static_cast<const char*>(lpBuf) + done, nCount - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            CFileException::ThrowOsError(errno, m_strFileName);
-        }
-        done += static_cast<UINT>(n);
-    }
+    if (!vq::writeWhole(m_hFile, lpBuf, nCount))
+        CFileException::ThrowOsError(errno, m_strFileName);
 }
 
 LONG CFile::Seek(LONG lOff, UINT nFrom)

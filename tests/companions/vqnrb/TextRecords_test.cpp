@@ -8,7 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 
+#include <unistd.h>
+
+#include "platform/win32/FileWrite.h"
 #include "tests/companions/excel/TempFolder.h"
 
 using namespace vq::text;
@@ -160,6 +164,37 @@ TEST(TextRecords, AnAtomicWriteReplacesTheFileOrLeavesItAsItWas) {
     EXPECT_EQ(folder.entryCount(), 2u);
     EXPECT_THROW(writeFileAtomically(folder.file("missing/x.vqn"), "new"), FormatError);
     EXPECT_THROW(readFile(folder.file("missing.vqn")), FormatError);
+}
+
+TEST(TextRecords, AWriteOnAFullDiskNamesTheFileAndLeavesItAndNoTemporaryFile) {
+    vqtest::TempFolder folder;
+    std::string path = folder.file("vehicle.vqn");
+    const std::string before(5000, 'o'), after(8000, 'n');
+    writeFileAtomically(path, before);
+    for (size_t n : {size_t(0), size_t(1), size_t(4096), after.size() - 1}) {
+        vq::failWritesAfter(n);
+        try {
+            writeFileAtomically(path, after);
+            ADD_FAILURE() << "written on a full disk, " << n;
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), "\"" + path + "\" cannot be written (No space left on device)");
+        }
+        vq::failWritesAfter(std::nullopt);
+        EXPECT_EQ(readFile(path), before) << n;
+        EXPECT_EQ(folder.entryCount(), 1u) << n;
+    }
+    // A folder that cannot be written to (unless the tests run with the rights to write anyway).
+    std::string locked = folder.file("locked");
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(locked.c_str(), W_OK) != 0) {
+        EXPECT_THROW(writeFileAtomically(locked + "/x.vqn", after), FormatError);
+        EXPECT_TRUE(std::filesystem::is_empty(locked));
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    writeFileAtomically(path, after); // and the next write succeeds
+    EXPECT_EQ(readFile(path), after);
 }
 
 TEST(TextRecords, AStampTellsAReplacedFileFromTheSameOne) {
