@@ -14,6 +14,7 @@ struct ProcessEntry {
     bool running = true;
     DWORD exitCode = STILL_ACTIVE;
     std::function<void()> onTerminate;
+    std::optional<unsigned> callsBeforeEnd; // the test seam of endProcessAfterCalls
 };
 
 struct WindowEntry {
@@ -128,6 +129,25 @@ void vq::resetProcessTable() {
 vq::ProcessTableSize vq::processTableSize() {
     const Table& t = table();
     return {t.processes.size(), t.windows.size(), t.handles.size()};
+}
+
+void vq::endProcessAfterCalls(DWORD processId, std::optional<unsigned> calls) {
+    auto it = table().processes.find(processId);
+    if (it != table().processes.end())
+        it->second.callsBeforeEnd = calls;
+}
+
+void vq::automationCallOf(DWORD processId, bool answered) {
+    auto it = table().processes.find(processId);
+    if (it == table().processes.end() || !it->second.running || !it->second.callsBeforeEnd)
+        return;
+    std::optional<unsigned>& left = it->second.callsBeforeEnd;
+    if (answered && *left > 0)
+        --*left;
+    if (*left == 0) {
+        left.reset();
+        endProcess(processId);
+    }
 }
 
 vq::ProcessScope::ProcessScope(DWORD processId) : m_previous(g_currentProcess) {

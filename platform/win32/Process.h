@@ -7,6 +7,7 @@
 // ends an entry: it stays in the table with its exit code, its windows go,
 // and the objects of that process are dead to their clients.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/win32/Handles.h"
@@ -65,6 +66,13 @@ struct ProcessTableSize {
     friend bool operator==(const ProcessTableSize&, const ProcessTableSize&) = default;
 };
 ProcessTableSize processTableSize();
+
+// Test seam: the process is ended, as TerminateProcess from outside ends it, right after it has answered
+// `calls` more automation calls (0: before it answers the next one); nullopt removes the seam.
+void endProcessAfterCalls(DWORD processId, std::optional<unsigned> calls);
+// Told by the automation layer before (answered false) and after (answered true) each call a process
+// answers; ends the process where the seam says so.
+void automationCallOf(DWORD processId, bool answered);
 
 // Runs code on behalf of a process for the lifetime of the object.
 class ProcessScope {
