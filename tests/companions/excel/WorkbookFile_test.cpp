@@ -229,6 +229,50 @@ TEST(WorkbookFile, UnreadableFilesRaiseAnErrorNamingTheFileAndTheReason)
     }
 }
 
+TEST(WorkbookFile, ZipBombsHugeCountsAndDeepNestingAreRefusedOrReadWithoutExhaustingMemory) {
+    TempFolder folder;
+    const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    auto book = [&](int sheets) {
+        std::string xml = "<workbook xmlns=\"" + ns + "\" xmlns:r=\"" + rns + "\"><sheets>";
+        std::string rels =
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+        for (int i = 1; i <= sheets; ++i) {
+            xml += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) +
+                   "\" r:id=\"s" + std::to_string(i) + "\"/>";
+            rels += "<Relationship Id=\"s" + std::to_string(i) + "\" Type=\"" + rns +
+                    "/worksheet\" Target=\"sheet.xml\"/>";
+        }
+        return std::vector<std::pair<std::string, std::string>>{
+            {"xl/workbook.xml", xml + "</sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels", rels + "</Relationships>"}};
+    };
+    // A sheet part that inflates to more than a part may hold: a file of blanks compresses a thousandfold.
+    auto bomb = book(1);
+    bomb.push_back({"xl/sheet.xml", std::string(65 * 1024 * 1024, ' ')});
+    writeZip(folder.file("bomb.xlsx"), bomb);
+    EXPECT_LT(std::filesystem::file_size(folder.file("bomb.xlsx")), 1024u * 1024u);
+    EXPECT_NE(expectReadError(folder.file("bomb.xlsx")).find("the part xl/sheet.xml is too large"),
+              std::string::npos);
+
+    // More sheets than any project workbook holds.
+    auto many = book(1001);
+    many.push_back({"xl/sheet.xml", "<worksheet xmlns=\"" + ns + "\"><sheetData/></worksheet>"});
+    writeZip(folder.file("many.xlsx"), many);
+    EXPECT_NE(expectReadError(folder.file("many.xlsx")).find("more than 1000 sheets"), std::string::npos);
+
+    // Elements nested a million deep inside a cell: read without recursion, the cell's value found.
+    std::string deep = "<worksheet xmlns=\"" + ns + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v>";
+    for (int i = 0; i < 1000000; ++i)
+        deep += "<x>";
+    for (int i = 0; i < 1000000; ++i)
+        deep += "</x>";
+    auto nested = book(1);
+    nested.push_back({"xl/sheet.xml", deep + "</c></row></sheetData></worksheet>"});
+    writeZip(folder.file("deep.xlsx"), nested);
+    EXPECT_EQ(Workbook::open(folder.file("deep.xlsx"))->sheetAt(0)->text(1, 1), "7");
+}
+
 TEST(WorkbookFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
 {
     TempFolder folder;
