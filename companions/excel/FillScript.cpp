@@ -33,8 +33,9 @@ std::vector<std::vector<FillEntry>> parseFillScript(const std::string& text) {
         if (!cell)
             throw ExcelError("Fill script, line " + std::to_string(number) +
                              ": expected \"Sheet!A1 = text\".");
-        std::string value =
-            unescapeDescriptionText(line.size() > equals + 3 ? line.substr(equals + 3) : std::string());
+        // The text starts after " =" and the one blank that follows it, when there is one.
+        size_t start = equals + 2 < line.size() && line[equals + 2] == ' ' ? equals + 3 : equals + 2;
+        std::string value = unescapeDescriptionText(line.substr(start));
         // Refused here rather than when the window types it in, where nobody would see why.
         if (utf16Length(value) > kMaxCellTextLength)
             throw ExcelError("Fill script, line " + std::to_string(number) +
