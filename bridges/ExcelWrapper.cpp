@@ -647,9 +647,20 @@ BOOL CExcelWrapper::QuitAndTerminate()
 {
     if (!IsAttached(m_application))
         return FALSE;
-    DWORD processId = GetExcelProcessId();
+    // An instance that has already ended can be neither found nor asked to quit: what is held is let go
+    // all the same.
+    DWORD processId = 0;
+    try {
+        processId = GetExcelProcessId();
+    } catch (CException* e) {
+        e->Delete();
+    }
     HANDLE hProcess = processId ? OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId) : nullptr;
-    m_application.Quit();
+    try {
+        m_application.Quit();
+    } catch (CException* e) {
+        e->Delete();
+    }
     ReleaseAll();
     if (hProcess) {
         DWORD exitCode = 0;

@@ -36,38 +36,6 @@ std::vector<std::vector<FillEntry>> fillScriptFromEnvironment()
 
 void setExcelViewFactory(ExcelViewFactory factory) { viewFactory() = std::move(factory); }
 
-std::vector<std::vector<FillEntry>> parseFillScript(const std::string& text)
-{
-    std::vector<std::vector<FillEntry>> groups(1);
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line == "---") {
-            if (!groups.back().empty())
-                groups.emplace_back();
-            continue;
-        }
-        size_t bang = line.rfind('!', line.find(" ="));
-        size_t equals = line.find(" =");
-        auto cell = bang == std::string::npos || equals == std::string::npos || equals < bang
-                        ? std::nullopt
-                        : parseCellName(line.substr(bang + 1, equals - bang - 1));
-        if (!cell)
-            throw ExcelError("Fill script, line " + std::to_string(number) + ": expected \"Sheet!A1 = text\".");
-        std::string value = line.size() > equals + 3 ? line.substr(equals + 3) : std::string();
-        groups.back().push_back(FillEntry{line.substr(0, bang), cell->row1, cell->col1, unescapeDescriptionText(value)});
-    }
-    if (groups.back().empty())
-        groups.pop_back();
-    return groups;
-}
-
 ExcelServer::ExcelServer()
 {
     m_processId = createProcess("excel-stand-in");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "companions/excel/Application.h"
+#include "companions/excel/FillScript.h"
 #include "platform/win32/Handles.h"
 
 namespace vq::excel {
@@ -34,16 +35,6 @@ public:
 using ExcelViewFactory = std::function<std::unique_ptr<ExcelView>(ExcelServer&)>;
 // Installed by the window layer when it is loaded; without one the instance has no window.
 void setExcelViewFactory(ExcelViewFactory factory);
-
-struct FillEntry {
-    std::string sheet;
-    int row = 0;
-    int col = 0;
-    std::string text;
-};
-
-// Reads a fill script; throws ExcelError naming the line of a mistake.
-std::vector<std::vector<FillEntry>> parseFillScript(const std::string& text);
 
 class ExcelServer {
 public:

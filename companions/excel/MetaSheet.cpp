@@ -38,7 +38,7 @@ std::vector<MetaRecord> metaRecords(const Workbook& book)
         }
         sheet.forEachCell([&](int row, int col, const Cell& cell) {
             auto number = parseNumberText(cell.text);
-            if (number && storedNumberText(*number) != cell.text)
+            if (number && !cell.storedAsText && storedNumberText(*number) != cell.text)
                 records.push_back({"text", sheet.name(), cellName(row, col), cell.text});
         });
     }
@@ -87,8 +87,11 @@ void applyMetaSheet(const Sheet& meta, Workbook& book)
             auto wanted = parseNumberText(exact);
             const Cell* cell = sheet->cell(at->row1, at->col1);
             // Only while the cell still holds that number: another program may have changed it.
-            if (cell && wanted && storedNumberText(*wanted) == cell->text)
-                sheet->putCell(at->row1, at->col1, Cell{exact, cell->colorIndex});
+            if (cell && wanted && storedNumberText(*wanted) == cell->text) {
+                Cell exactCell = *cell;
+                exactCell.text = exact;
+                sheet->putCell(at->row1, at->col1, std::move(exactCell));
+            }
         }
     }
     flush();

@@ -107,7 +107,11 @@ void Sheet::setText(int row, int col, std::string text)
     if (utf16Length(text) > kMaxCellTextLength)
         throw ExcelError("A cell holds at most " + std::to_string(kMaxCellTextLength) + " characters.");
     const Cell* old = cell(row, col);
-    Cell c{std::move(text), old ? old->colorIndex : kNoColor};
+    Cell c{std::move(text),
+           old ? old->colorIndex : kNoColor,
+           old ? old->numberFormat : std::string(),
+           {},
+           false};
     putCell(row, col, std::move(c));
 }
 
@@ -123,7 +127,8 @@ void Sheet::setColorIndex(const CellRect& rect, int colorIndex)
     for (int row = rect.row1; row <= rect.row2; ++row)
         for (int col = rect.col1; col <= rect.col2; ++col) {
             const Cell* old = cell(row, col);
-            Cell c{old ? old->text : std::string(), colorIndex};
+            Cell c = old ? *old : Cell{};
+            c.colorIndex = colorIndex;
             putCell(row, col, std::move(c));
         }
 }

@@ -34,8 +34,14 @@ double columnWidthFromFile(double fileWidth);
 struct Cell {
     std::string text;
     int colorIndex = kNoColor; // 1 .. 56, or kNoColor
+    // What a file gave beside the value, kept so that a workbook saved again keeps it: the number format
+    // code ("0%", "yyyy-mm-dd"; empty for General), the formula (without its '=') whose cached value is
+    // the text, and whether a text that reads as a number was stored as a text.
+    std::string numberFormat;
+    std::string formula;
+    bool storedAsText = false;
 
-    bool isEmpty() const { return text.empty() && colorIndex == kNoColor; }
+    bool isEmpty() const { return text.empty() && colorIndex == kNoColor && formula.empty(); }
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -89,7 +95,8 @@ public:
     int colorIndex(int row, int col) const;
 
     // Throws ExcelError for a cell outside the sheet or a text that is too long.
-    // An empty text empties the cell (its colour stays).
+    // An empty text empties the cell (its colour and number format stay); a
+    // formula the cell had is replaced by the text.
     void setText(int row, int col, std::string text);
     // kNoColor (or xlColorIndexNone) removes the colour; other indexes must be 1 .. 56.
     void setColorIndex(const CellRect& rect, int colorIndex);

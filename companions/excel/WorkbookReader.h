@@ -4,6 +4,7 @@
 // the meta sheet), interior colours mapped to palette indexes, the active
 // sheet, and the charts that the meta sheet describes.
 #include <string>
+#include <string_view>
 
 namespace vq::excel {
 
@@ -12,5 +13,7 @@ class Workbook;
 // Fills an empty workbook from a file. Throws ExcelError, naming the file and
 // the reason, when the file is missing, is not such a workbook or is damaged.
 void readWorkbookFile(const std::string& path, Workbook& book);
+// The same for a file's bytes in memory; label stands for the file in messages.
+void readWorkbookBytes(std::string_view bytes, const std::string& label, Workbook& book);
 
 } // namespace vq::excel

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "companions/excel/ExcelError.h"
 #include "companions/excel/MetaSheet.h"
@@ -37,42 +39,61 @@ void check(lxw_error error, const std::string& path)
 class FormatCache {
 public:
     explicit FormatCache(lxw_workbook* book) : m_book(book) {}
-    lxw_format* forColor(int colorIndex)
-    {
-        if (colorIndex == kNoColor)
+    // The format of a cell's interior colour and number format; none for neither.
+    lxw_format* forCell(const Cell& cell) {
+        if (cell.colorIndex == kNoColor && cell.numberFormat.empty())
             return nullptr;
-        auto found = m_formats.find(colorIndex);
+        const std::string& numberFormat = cell.numberFormat;
+        auto key = std::make_pair(cell.colorIndex, numberFormat);
+        auto found = m_formats.find(key);
         if (found != m_formats.end())
             return found->second;
         lxw_format* format = workbook_add_format(m_book);
-        format_set_pattern(format, LXW_PATTERN_SOLID);
-        // The library reads 0 as "no colour"; black has a code of its own.
-        uint32_t rgb = paletteColor(colorIndex);
-        format_set_bg_color(format, rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb));
-        m_formats.emplace(colorIndex, format);
+        if (cell.colorIndex != kNoColor) {
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            // The library reads 0 as "no colour"; black has a code of its own.
+            uint32_t rgb = paletteColor(cell.colorIndex);
+            format_set_bg_color(format, rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK)
+                                                 : static_cast<lxw_color_t>(rgb));
+        }
+        if (!numberFormat.empty())
+            format_set_num_format(format, numberFormat.c_str());
+        m_formats.emplace(key, format);
         return format;
     }
 
 private:
     lxw_workbook* m_book;
-    std::map<int, lxw_format*> m_formats;
+    std::map<std::pair<int, std::string>, lxw_format*> m_formats;
 };
+
+// A number as a number (so that other programs compute and chart with it), a formula with its cached
+// value, TRUE and FALSE as booleans, and everything else, texts stored as texts among them, as a text.
+lxw_error writeCell(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const Cell& cell, lxw_format* format) {
+    std::optional<double> number = cell.storedAsText ? std::nullopt : parseNumberText(cell.text);
+    if (!cell.formula.empty()) {
+        std::string formula = "=" + cell.formula;
+        if (number)
+            return worksheet_write_formula_num(ws, r, c, formula.c_str(), format, *number);
+        // Also without a cached value: a plain formula would be given the value 0.
+        return worksheet_write_formula_str(ws, r, c, formula.c_str(), format, cell.text.c_str());
+    }
+    if (cell.text.empty())
+        return worksheet_write_blank(ws, r, c, format);
+    if (number)
+        return worksheet_write_number(ws, r, c, *number, format);
+    if (!cell.storedAsText && (cell.text == "TRUE" || cell.text == "FALSE"))
+        return worksheet_write_boolean(ws, r, c, cell.text == "TRUE", format);
+    return worksheet_write_string(ws, r, c, cell.text.c_str(), format);
+}
 
 void writeCells(lxw_worksheet* ws, const Sheet& sheet, FormatCache& formats, const std::string& path)
 {
     lxw_error error = LXW_NO_ERROR;
     sheet.forEachCell([&](int row, int col, const Cell& cell) {
-        if (error != LXW_NO_ERROR)
-            return;
-        auto r = static_cast<lxw_row_t>(row - 1);
-        auto c = static_cast<lxw_col_t>(col - 1);
-        lxw_format* format = formats.forColor(cell.colorIndex);
-        if (cell.text.empty())
-            error = worksheet_write_blank(ws, r, c, format);
-        else if (auto number = parseNumberText(cell.text))
-            error = worksheet_write_number(ws, r, c, *number, format);
-        else
-            error = worksheet_write_string(ws, r, c, cell.text.c_str(), format);
+        if (error == LXW_NO_ERROR)
+            error = writeCell(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(col - 1), cell,
+                              formats.forCell(cell));
     });
     check(error, path);
 }

@@ -1,7 +1,7 @@
 #include "companions/solver/Project.h"
 
 #include <cstdio>
-#include <regex>
+#include <string_view>
 
 #include "companions/solver/ModelProject.h"
 #include "companions/solver/PrePostImport.h"
@@ -227,14 +227,18 @@ InputPowerData* Project::addOneWattPower(const char* first, const char* second) 
         subsystem = a;
         name = b;
     } else {
-        static const std::regex pattern(R"(^1W \[(.*)\]$)");
-        std::smatch match;
-        for (const std::string* text : {&a, &b})
-            if (subsystem.empty() && std::regex_match(*text, match, pattern) &&
-                reference->subsystemIndex(match[1].str().c_str()) >= 0) {
-                subsystem = match[1].str();
+        // A name "1W [subsystem]" names the subsystem it excites.
+        for (const std::string* text : {&a, &b}) {
+            std::string_view t = *text;
+            if (!subsystem.empty() || !t.starts_with("1W [") || !t.ends_with("]") ||
+                t.find_first_of("\r\n") != std::string_view::npos)
+                continue;
+            std::string inside(t.substr(4, t.size() - 5));
+            if (reference->subsystemIndex(inside.c_str()) >= 0) {
+                subsystem = inside;
                 name = *text;
             }
+        }
     }
     if (subsystem.empty())
         return nullptr;

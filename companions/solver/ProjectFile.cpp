@@ -65,7 +65,7 @@ LayerKind layerKind(const Record& r, size_t i) {
         return LayerKind::Barrier;
     if (k == "damping")
         return LayerKind::Damping;
-    r.fail("unknown layer kind \"" + k + "\" (porous, barrier or damping)");
+    r.fail("unknown layer kind \"" + text::visibleText(k) + "\" (porous, barrier or damping)");
 }
 
 const char* layerKindName(LayerKind kind) {
@@ -91,8 +91,10 @@ class ModelBlock {
 public:
     explicit ModelBlock(const Record& head) : m_line(head.line), m_name(head.at(1)) {}
 
-    void add(const Record& r) {
-        const std::string& k = r.keyword();
+    void add(const Record& record) {
+        const std::string& k = record.keyword();
+        // A trim's gaps may both be empty, and then left out with the tabs at the line's end.
+        const Record r = k == "trim" && record.size() >= 2 ? record.padded(4) : record;
         if (k == "cavity")
             addCavity(r);
         else if (k == "plate")
@@ -115,7 +117,7 @@ public:
         else if (k == "leak")
             addLeak(r);
         else if (k == "clfmag") {
-            r.expectFields(3 + kBandCount, 3 + kBandCount);
+            r.expectValues(3, kBandCount, "band");
             m_mags.push_back({r, readSpectrum(r, 3)});
         } else if (k == "userdata") {
             r.expectFields(2, 2);
@@ -123,15 +125,15 @@ public:
                 r.fail("a user-defined data set needs a name");
             m_userData.push_back({r.at(1), {}});
         } else if (k == "tdlf") {
-            r.expectFields(2 + kBandCount, 2 + kBandCount);
+            r.expectValues(2, kBandCount, "band");
             if (m_userData.empty())
                 r.fail("\"tdlf\" comes before any \"userdata\"");
             m_userData.back().functions.push_back({r, readSpectrum(r, 2)});
         } else if (k == "tdlfoverride") {
-            r.expectFields(2 + kBandCount, 2 + kBandCount);
+            r.expectValues(2, kBandCount, "band");
             m_overrides.push_back({r, readSpectrum(r, 2)});
         } else
-            r.fail("unknown record \"" + k + "\"");
+            r.fail("unknown record \"" + text::visibleText(k) + "\"");
     }
 
     ModelProject* build() const {
@@ -243,9 +245,10 @@ private:
     }
 
     void addLeak(const Record& r) {
-        if (r.size() != 6 && r.size() != 6 + kBandCount)
-            r.fail(
-                "\"leak\" has a name, depth, width, length, flow resistance and optionally a width per band");
+        if (r.size() < 6)
+            r.expectFields(6, 6 + kBandCount);
+        if (r.size() > 6)
+            r.expectValues(6, kBandCount, "band width");
         LeakParams l;
         l.name = r.at(1);
         l.depth = r.number(2);
@@ -355,7 +358,7 @@ void readProjectText(std::string_view content, Project& project) {
                 r.fail("an input power needs a name of its own");
             power = project.setInputPower(CString(r.at(1)), {});
         } else if (k == "power") {
-            r.expectFields(2 + kBandCount, 2 + kBandCount);
+            r.expectValues(2, kBandCount, "band");
             if (!power || block)
                 r.fail("\"power\" belongs to an \"inputpower\"");
             powers.emplace_back(r.at(1), readSpectrum(r, 2));
@@ -368,7 +371,7 @@ void readProjectText(std::string_view content, Project& project) {
         } else if (block) {
             block->add(r);
         } else {
-            r.fail("\"" + k + "\" comes before any \"modelproject\"");
+            r.fail("\"" + text::visibleText(k) + "\" comes before any \"modelproject\"");
         }
     }
     endPower();
@@ -407,18 +410,18 @@ InputPowerFile readInputPowerText(std::string_view content, const std::string& f
             named = true;
             file.name = r.at(1);
         } else if (r.keyword() == "bands") {
-            r.expectFields(1 + kBandCount, 1 + kBandCount);
+            r.expectValues(1, kBandCount, "band");
             for (size_t b = 0; b < static_cast<size_t>(kBandCount); ++b)
                 if (std::fabs(r.number(1 + b) - bandCentres()[b]) > 1e-6 * bandCentres()[b])
                     r.fail("the bands are the 21 one-third octaves from 100 to 10000 Hz");
         } else if (r.keyword() == "power") {
-            r.expectFields(2 + kBandCount, 2 + kBandCount);
+            r.expectValues(2, kBandCount, "band");
             if (!subsystems.insert(r.at(1)).second)
                 r.fail("subsystem \"" + r.at(1) + "\" has two power lines");
             file.powers.emplace_back(r.at(1), readSpectrum(r, 2));
             checkPowers(r, file.powers.back().second);
         } else {
-            r.fail("unknown record \"" + r.keyword() + "\"");
+            r.fail("unknown record \"" + text::visibleText(r.keyword()) + "\"");
         }
     }
     if (file.name.empty())

@@ -19,7 +19,7 @@ MaterialKind parseKind(const text::Record& r, size_t i) {
         return MaterialKind::Barrier;
     if (kind == "damping")
         return MaterialKind::Damping;
-    r.fail("unknown material kind \"" + kind + "\" (porous, barrier or damping)");
+    r.fail("unknown material kind \"" + text::visibleText(kind) + "\" (porous, barrier or damping)");
 }
 
 class Reader {
@@ -41,8 +41,24 @@ public:
     }
 
 private:
-    void readRecord(const text::Record& r) {
-        const std::string& k = r.keyword();
+    // Trailing fields that may be empty may also be left out, as an editor drops the tabs at a line's
+    // end: the gap of a worksheet, the part name of a layer part, the thickness of a layer, the gap of
+    // a subsystem without cavities, the width of a leak row.
+    struct Optional {
+        const char* keyword;
+        size_t given; // fields at least
+        size_t full;
+    };
+    static constexpr Optional kOptional[] = {
+        {"worksheet", 3, 4}, {"layerpart", 2, 3}, {"layer", 4, 5}, {"subsystem", 3, 4}, {"leakrow", 5, 6}};
+
+    void readRecord(const text::Record& record) {
+        const std::string& k = record.keyword();
+        size_t full = 0;
+        for (const Optional& o : kOptional)
+            if (k == o.keyword && record.size() >= o.given)
+                full = o.full;
+        const text::Record r = record.padded(full);
         if (k == "material") {
             r.expectFields(5, 5);
             if (!m_materials.insert(r.at(1)).second)
@@ -61,6 +77,8 @@ private:
             sheet(r).layers.push_back({r.at(1), r.at(2), r.at(3), r.at(4)});
         } else if (k == "subsystem") {
             r.expectFields(4, 1000);
+            if (r.at(1).empty())
+                r.fail("a subsystem needs a name");
             SubsystemEntry s{r.at(1), r.at(2), r.at(3), {}};
             s.cavities.assign(r.fields.begin() + 4, r.fields.end());
             sheet(r).subsystems.push_back(std::move(s));
@@ -75,7 +93,7 @@ private:
                 r.fail("\"leakrow\" comes before any \"leak\" of its worksheet");
             ws.leaks.back().rows.push_back({r.at(1), r.at(2), r.at(3), r.at(4), r.at(5)});
         } else {
-            r.fail("unknown record \"" + k + "\"");
+            r.fail("unknown record \"" + text::visibleText(k) + "\"");
         }
     }
 

@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "platform/win32/FileWrite.h"
 
 namespace vq::text {
 
@@ -34,18 +37,6 @@ void syncPath(const std::string& path, int flags) {
     }
 }
 
-bool writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        content.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 } // namespace
 
 const std::string& Record::at(size_t i) const {
@@ -57,15 +48,16 @@ const std::string& Record::at(size_t i) const {
 double Record::number(size_t i) const {
     std::optional<double> value = parseNumber(at(i));
     if (!value)
-        fail("field " + std::to_string(i + 1) + " of \"" + keyword() + "\" is not a number: \"" + fields[i] +
-             "\"");
+        fail("field " + std::to_string(i + 1) + " of \"" + keyword() + "\" is not a number: \"" +
+             visibleText(fields[i]) + "\"");
     return *value;
 }
 
 bool Record::flag(size_t i) const {
     const std::string& text = at(i);
     if (text != "0" && text != "1")
-        fail("field " + std::to_string(i + 1) + " of \"" + keyword() + "\" must be 0 or 1");
+        fail("field " + std::to_string(i + 1) + " of \"" + keyword() + "\" must be 0 or 1, not \"" +
+             visibleText(text) + "\"");
     return text == "1";
 }
 
@@ -73,6 +65,21 @@ void Record::expectFields(size_t min, size_t max) const {
     if (fields.size() < min || fields.size() > max)
         fail("\"" + keyword() + "\" has " + std::to_string(fields.size()) + " fields, expected " +
              (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)));
+}
+
+void Record::expectValues(size_t first, size_t count, const char* what) const {
+    if (fields.size() < first)
+        at(first - 1);
+    if (fields.size() != first + count)
+        fail("\"" + keyword() + "\" has " + std::to_string(fields.size() - first) + " " + what +
+             " values, expected " + std::to_string(count));
+}
+
+Record Record::padded(size_t n) const {
+    Record out = *this;
+    if (out.fields.size() < n)
+        out.fields.resize(n);
+    return out;
 }
 
 void Record::fail(const std::string& message) const {
@@ -98,6 +105,38 @@ std::string escapeField(std::string_view field) {
             break;
         default:
             out += c;
+        }
+    }
+    return out;
+}
+
+std::string visibleText(std::string_view text) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::string_view rest = text.substr(i);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else if (rest.starts_with("\xC2\xA0")) {
+            out += "\\u00A0";
+            ++i;
+        } else if (rest.starts_with("\xE3\x80\x80")) {
+            out += "\\u3000";
+            i += 2;
+        } else if (rest.starts_with("\xEF\xBB\xBF")) {
+            out += "\\uFEFF";
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
         }
     }
     return out;
@@ -147,6 +186,8 @@ std::string joinRecord(const std::vector<std::string>& fields) {
 std::vector<Record> parseRecords(std::string_view text) {
     std::vector<Record> records;
     int number = 0;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     while (!text.empty()) {
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -154,7 +195,8 @@ std::vector<Record> parseRecords(std::string_view text) {
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#')
             continue;
         Record record;
         record.line = number;
@@ -164,7 +206,8 @@ std::vector<Record> parseRecords(std::string_view text) {
             try {
                 record.fields.push_back(unescapeField(line.substr(start, tab - start)));
             } catch (const FormatError& e) {
-                throw FormatError(lineText(number) + ": " + e.what());
+                throw FormatError(lineText(number) + ": " + e.what() + " in \"" +
+                                  visibleText(line.substr(start, tab - start)) + "\"");
             }
             if (tab == std::string_view::npos)
                 break;
@@ -252,8 +295,10 @@ void writeFileAtomically(const std::string& path, std::string_view content) {
     std::string temp = folder + "/." + base + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        throw FormatError("no file can be created in the folder of \"" + path + "\"");
-    bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+        throw FormatError("no file can be created in the folder of \"" + path + "\" (" +
+                          std::strerror(errno) + ")");
+    bool written = vq::writeWhole(fd, content.data(), content.size()) && ::fsync(fd) == 0;
+    int error = errno;
     ::close(fd);
     // The new file gets the old one's permissions, or the usual ones for a new file.
     struct stat st {};
@@ -266,8 +311,10 @@ void writeFileAtomically(const std::string& path, std::string_view content) {
         mode = 0666 & ~mask;
     }
     if (!written || ::chmod(temp.c_str(), mode) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (written)
+            error = errno;
         ::unlink(temp.c_str());
-        throw FormatError("\"" + path + "\" cannot be written");
+        throw FormatError("\"" + path + "\" cannot be written (" + std::strerror(error) + ")");
     }
     syncPath(folder, O_RDONLY | O_DIRECTORY);
 }

@@ -2,8 +2,9 @@
 // The line-record text form shared by the companions' project files: UTF-8
 // lines of tab-separated fields, the first field naming the record. A field
 // escapes a backslash, a tab, a line feed and a carriage return as "\\",
-// "\t", "\n" and "\r", so that any name survives. Empty lines and lines whose
-// first character is '#' are comments. Numbers are written in the C locale
+// "\t", "\n" and "\r", so that any name survives. Lines of blanks only and
+// lines whose first character other than a blank is '#' are comments; a
+// UTF-8 byte-order mark at the start of the text is skipped. Numbers are written in the C locale
 // with the shortest digits that read back to the same double, and read
 // strictly: a whole field, finite, no hexadecimal.
 //
@@ -40,10 +41,20 @@ struct Record {
     bool flag(size_t i) const;
     // Throws FormatError unless the record has between min and max fields.
     void expectFields(size_t min, size_t max) const;
+    // Throws FormatError, counting values ("20 band values, expected 21"), unless the fields from first
+    // on are count values.
+    void expectValues(size_t first, size_t count, const char* what) const;
+    // The record with empty fields added up to n fields: trailing empty fields that an editor dropped
+    // with the blanks at the end of the line.
+    Record padded(size_t n) const;
     [[noreturn]] void fail(const std::string& message) const;
 };
 
 std::string escapeField(std::string_view field);
+// A text as messages quote it: tabs, line ends, other control characters and the invisible or
+// blank-looking characters an editor may leave (no-break space, ideographic space, byte-order mark)
+// written as escapes ("\t", "\x01", "\u3000"), so that a reader sees what the line holds.
+std::string visibleText(std::string_view text);
 // Throws FormatError for a backslash that starts no known escape.
 std::string unescapeField(std::string_view field);
 

@@ -35,8 +35,9 @@ CString CGfxUtil::GetManipulatedFrequencyString(double dFreq) {
         if (text.back() == '.')
             text.pop_back();
     }
+    // Returned at once rather than assigned: GCC's -Wrestrict misreads the assignment here.
     if (text == "-0")
-        text = "0";
+        return CString("0");
     return CString(text.c_str());
 }
 

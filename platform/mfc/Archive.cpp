@@ -179,6 +179,9 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
 
 void CArchive::Write(const void* lpBuf, UINT nMax) {
     CheckStoring();
+    // A closed archive has no file to write to: nothing may be lost without a word.
+    if (!m_pFile)
+        AfxThrowArchiveException(CArchiveException::generic);
     const BYTE* in = static_cast<const BYTE*>(lpBuf);
     while (nMax > 0) {
         UINT space = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
@@ -215,11 +218,13 @@ void CArchive::Close() {
     // so the file stands right after the last byte taken.
     if (m_pFile)
         Flush();
-    m_pFile = nullptr;
+    Abort();
 }
 
 void CArchive::Abort() {
     m_pFile = nullptr;
+    // No buffer space is left, so that every later write reaches Write and its check.
+    m_lpBufCur = m_lpBufMax = m_lpBufStart;
 }
 
 void CArchive::WriteString(LPCSTR lpsz) {
@@ -293,8 +298,10 @@ DWORD CArchive::ReadCount() {
 
 void CArchive::MapObject(const CObject* pOb) {
     if (IsStoring()) {
+        // Every call takes an index, NULL too, as loading numbers them.
+        DWORD index = m_nMapCount++;
         if (pOb && !m_storeMap.find(pOb))
-            m_storeMap.insert(pOb, m_nMapCount++);
+            m_storeMap.insert(pOb, index);
     } else {
         m_loadArray.push_back({nullptr, 0, const_cast<CObject*>(pOb)});
     }

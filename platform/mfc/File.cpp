@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/win32/FileWrite.h"
+
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
 IMPLEMENT_DYNAMIC(CSharedFile, CMemFile)
@@ -72,6 +74,8 @@ CFile::~CFile()
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
+    // A file opened again lets go of the one it held first.
+    Abort();
     m_strFileName = lpszFileName;
     int flags = posixFlags(nOpenFlags);
     // modeCreate|modeNoTruncate on a missing file must create it.
@@ -103,16 +107,8 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
 
 void CFile::Write(const void* lpBuf, UINT nCount)
 {
-    UINT done = 0;
-    while (done < nCount) {
-        ssize_t n = ::write(m_hFile, static_cast<const char*>(lpBuf) + done, nCount - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            CFileException::ThrowOsError(errno, m_strFileName);
-        }
-        done += static_cast<UINT>(n);
-    }
+    if (!vq::writeWhole(m_hFile, lpBuf, nCount))
+        CFileException::ThrowOsError(errno, m_strFileName);
 }
 
 LONG CFile::Seek(LONG lOff, UINT nFrom)
@@ -415,6 +411,8 @@ CStdioFile::~CStdioFile()
 
 BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
+    // A file opened again lets go of the one it held first.
+    Abort();
     m_strFileName = lpszFileName;
     const char* mode = stdioMode(nOpenFlags);
     FILE* f = std::fopen(lpszFileName ? lpszFileName : "", mode);

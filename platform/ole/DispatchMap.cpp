@@ -199,8 +199,18 @@ public:
 
     HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override {
-        if (!vq::isProcessRunning(m_owner->ownerProcessId()))
+        DWORD owner = m_owner->ownerProcessId();
+        vq::automationCallOf(owner, false);
+        if (!vq::isProcessRunning(owner))
             return RPC_S_SERVER_UNAVAILABLE;
+        HRESULT hr = answer(dispIdMember, riid, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+        vq::automationCallOf(owner, true);
+        return hr;
+    }
+
+private:
+    HRESULT answer(DISPID dispIdMember, REFIID riid, WORD wFlags, DISPPARAMS* pDispParams,
+                   VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
         if (riid != IID_NULL)
             return DISP_E_UNKNOWNINTERFACE;
         DISPPARAMS none{nullptr, nullptr, 0, 0};

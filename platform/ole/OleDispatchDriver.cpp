@@ -309,19 +309,6 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
     vq::completeInvoke(hr, info, result, vtRet, pvRet);
 }
 
-void COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
-    va_list args;
-    va_start(args, vtProp);
-    BYTE codes[2] = {static_cast<BYTE>((vtProp & 0x3F) | ((vtProp & VT_BYREF) ? 0x40 : 0)), 0};
-    try {
-        InvokeHelperV(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, codes, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
-}
-
 void COleDispatchDriver::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const {
     const_cast<COleDispatchDriver*>(this)->InvokeHelper(dwDispID, DISPATCH_PROPERTYGET, vtProp, pvProp,
                                                         nullptr);

@@ -41,10 +41,20 @@ public:
     void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
     void InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo,
                        va_list argList);
-    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    // The value is passed as through InvokeHelper's variable arguments. A template rather than a C
+    // variadic member: va_start on a VARTYPE, which is promoted when passed, is undefined.
+    template <class Value> void SetProperty(DISPID dwDispID, VARTYPE vtProp, Value value) {
+        const BYTE codes[2] = {propertyCode(vtProp), 0};
+        InvokeHelper(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, codes, value);
+    }
     void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
 
     operator LPDISPATCH() const { return m_lpDispatch; }
+
+    // The parameter code (as in a VTS_ string) of a property's type.
+    static BYTE propertyCode(VARTYPE vtProp) {
+        return static_cast<BYTE>((vtProp & 0x3F) | ((vtProp & VT_BYREF) ? 0x40 : 0));
+    }
 
     LPDISPATCH m_lpDispatch = nullptr;
     BOOL m_bAutoRelease = TRUE;

@@ -32,6 +32,8 @@ public:
     const COleVariant& operator=(double dblSrc);
 
     bool operator==(const VARIANT& varSrc) const;
+    // Between two of these, so that C++20 finds one best comparison rather than it and its reverse.
+    bool operator==(const COleVariant& other) const { return *this == static_cast<const VARIANT&>(other); }
 
     void Clear();
     // Coerces in place (or from pSrc into this); raises COleException on failure.

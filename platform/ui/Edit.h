@@ -7,6 +7,7 @@ class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
     CEdit() = default;
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     BOOL SetReadOnly(BOOL bReadOnly = TRUE);
     void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);

@@ -1,9 +1,9 @@
 #include "platform/ui/FileDialog.h"
 
-#include <QEventLoop>
 #include <QFileDialog>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/mfc/Resource.h"
 #include "platform/ui/FrameworkIds.h"
@@ -123,32 +123,28 @@ bool CFileDialog::askRealDialog(const vq::FileDialogRequest& request, std::vecto
         return false;
     }
     CWnd* owner = GetSafeOwner(m_pParentWnd);
-    QFileDialog dialog(owner ? owner->widget() : nullptr, QString::fromStdString(request.title),
-                       QString::fromStdString(request.initialFolder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(request.open ? (request.multiSelect ? QFileDialog::ExistingFiles
-                                                           : ((request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                                                  : QFileDialog::AnyFile))
-                                    : QFileDialog::AnyFile);
+    // On the heap: when the owner is destroyed while the dialog runs, its child dialog goes with it.
+    auto* dialog = new QFileDialog(owner ? owner->widget() : nullptr, QString::fromStdString(request.title),
+                                   QString::fromStdString(request.initialFolder));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setFileMode(request.open ? (request.multiSelect
+                                            ? QFileDialog::ExistingFiles
+                                            : ((request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                                   : QFileDialog::AnyFile))
+                                     : QFileDialog::AnyFile);
     QStringList filters = qtFilters(request.filter);
     if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
+        dialog->setNameFilters(filters);
     if (!request.initialName.empty())
-        dialog.selectFile(QString::fromStdString(request.initialName));
-    dialog.setWindowModality(Qt::NonModal);
-    bool ownerWasEnabled = owner && owner->IsWindowEnabled();
-    if (ownerWasEnabled)
-        owner->EnableWindow(FALSE);
-    QEventLoop loop;
-    QObject::connect(&dialog, &QFileDialog::finished, &loop, &QEventLoop::quit);
-    dialog.show();
-    loop.exec();
-    if (ownerWasEnabled && owner->IsWindow())
-        owner->EnableWindow(TRUE);
-    if (dialog.result() != QDialog::Accepted)
+        dialog->selectFile(QString::fromStdString(request.initialName));
+    dialog->setWindowModality(Qt::NonModal);
+    if (!vq::runDialogOverOwner(owner ? owner->GetSafeHwnd() : nullptr, dialog))
         return false;
-    for (const QString& f : dialog.selectedFiles())
+    std::unique_ptr<QFileDialog> finished(dialog);
+    if (finished->result() != QDialog::Accepted)
+        return false;
+    for (const QString& f : finished->selectedFiles())
         paths.push_back(f.toStdString());
     return true;
 }

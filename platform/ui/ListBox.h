@@ -8,6 +8,7 @@ class CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 public:
     CListBox() = default;
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     int GetCount() const;
     int AddString(LPCSTR lpszItem);
@@ -30,6 +31,7 @@ class CCheckListBox : public CListBox {
     DECLARE_DYNAMIC(CCheckListBox)
 public:
     CCheckListBox() = default;
+    using CListBox::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     void SetCheckStyle(UINT nStyle) { m_nStyle = nStyle; }
     UINT GetCheckStyle() const { return m_nStyle; }

@@ -1,9 +1,12 @@
 #include "platform/ui/QtApp.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleFactory>
 #include <clocale>
 #include <memory>
@@ -189,6 +192,24 @@ QApplication* vq::ensureQtApplication()
     app->setQuitOnLastWindowClosed(false);
     app->installEventFilter(new AppEventFilter);
     return app;
+}
+
+bool vq::runDialogOverOwner(HWND owner, QDialog* dialog) {
+    // The owner is known by its handle only: its window object may be freed while the loop runs.
+    bool ownerWasEnabled = owner && ::IsWindow(owner) && ::IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        ::EnableWindow(owner, FALSE);
+    QPointer<QDialog> guard(dialog);
+    QEventLoop loop;
+    QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    loop.exec();
+    if (ownerWasEnabled && ::IsWindow(owner))
+        ::EnableWindow(owner, TRUE);
+    return !guard.isNull();
 }
 
 bool vq::isHeadless()

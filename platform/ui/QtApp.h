@@ -12,6 +12,7 @@
 #include "platform/ui/WinUser.h"
 
 class QApplication;
+class QDialog;
 
 namespace vq {
 
@@ -23,6 +24,12 @@ const std::vector<std::string>& commandLineArguments();
 
 // True when no person can see or answer a window (the offscreen and minimal platforms).
 bool isHeadless();
+
+// Shows a Qt dialog over its owner window, which stays disabled meanwhile as under Win32 modality, and
+// runs until the dialog is finished. The owner may be destroyed while the dialog runs, and the dialog with
+// it when it is the owner's child: the owner is then not touched again, and false tells that the dialog
+// is gone. Otherwise the dialog is still there for the caller to read and delete.
+bool runDialogOverOwner(HWND owner, QDialog* dialog);
 
 QColor toQColor(COLORREF c);
 COLORREF fromQColor(const QColor& c);

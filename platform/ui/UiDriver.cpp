@@ -1,11 +1,11 @@
 #include "platform/ui/UiDriver.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
-#include <QEventLoop>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
+#include <memory>
 
 #include "platform/mfc/Resource.h"
 #include "platform/ui/FrameworkIds.h"
@@ -59,35 +59,28 @@ int realMessageBox(const MessageBoxRequest& request, LPCSTR caption, CWnd* owner
     }
     CWnd* owner = CWnd::GetSafeOwner(ownerHint);
     QWidget* ownerWidget = owner ? owner->widget() : nullptr;
-    QMessageBox box(iconOf(request.type), QString::fromStdString(caption ? caption : vq::applicationTitle()),
-                    vq::displayText(request.text), QMessageBox::NoButton, ownerWidget);
+    // On the heap: when the owner is destroyed while the box runs, its child box goes with it.
+    auto* box = new QMessageBox(iconOf(request.type),
+                                QString::fromStdString(caption ? caption : vq::applicationTitle()),
+                                vq::displayText(request.text), QMessageBox::NoButton, ownerWidget);
     std::vector<ButtonSpec> specs = buttonsOf(request.type);
     int defaultIndex = (request.type & MB_DEFMASK) == MB_DEFBUTTON2 ? 1 : (request.type & MB_DEFMASK) == MB_DEFBUTTON3 ? 2 : 0;
     for (size_t i = 0; i < specs.size(); ++i) {
-        QAbstractButton* b = box.addButton(specs[i].button);
+        QAbstractButton* b = box->addButton(specs[i].button);
         b->setText(QString::fromUtf8(specs[i].text));
         if (static_cast<int>(i) == defaultIndex)
-            box.setDefaultButton(specs[i].button);
+            box->setDefaultButton(specs[i].button);
     }
-    box.setWindowModality(Qt::NonModal);
-    bool ownerWasEnabled = owner && owner->IsWindowEnabled();
-    if (ownerWasEnabled)
-        owner->EnableWindow(FALSE);
+    box->setWindowModality(Qt::NonModal);
     if (g_waitCount > 0)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-    QEventLoop loop;
-    QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
-    box.show();
-    box.raise();
-    box.activateWindow();
-    loop.exec();
+    bool answered = vq::runDialogOverOwner(owner ? owner->GetSafeHwnd() : nullptr, box);
     if (g_waitCount > 0)
         QApplication::restoreOverrideCursor();
-    if (ownerWasEnabled && owner->IsWindow())
-        owner->EnableWindow(TRUE);
-    QAbstractButton* clicked = box.clickedButton();
+    std::unique_ptr<QMessageBox> finished(answered ? box : nullptr);
+    QAbstractButton* clicked = finished ? finished->clickedButton() : nullptr;
     for (const ButtonSpec& s : specs)
-        if (clicked && box.standardButton(clicked) == s.button)
+        if (clicked && finished->standardButton(clicked) == s.button)
             return s.answer;
     // Esc: Cancel where there is one; an OK-only box answers OK.
     for (const ButtonSpec& s : specs)

@@ -193,8 +193,7 @@ void destroyTree(WindowHost* host, bool root, bool deleting)
 
 // --- WindowHost --------------------------------------------------------------------
 
-WindowHost::WindowHost(QWidget* self, bool topLevel) : m_widget(self), m_topLevel(topLevel)
-{
+WindowHost::WindowHost(QWidget* self, bool topLevel) : m_widget(self) {
     Registry& r = registry();
     m_hwnd = reinterpret_cast<HWND>(r.next);
     r.next += 2;

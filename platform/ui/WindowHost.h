@@ -70,7 +70,6 @@ private:
 
     QWidget* m_widget;
     HWND m_hwnd;
-    bool m_topLevel;
     std::string m_text;
 };
 

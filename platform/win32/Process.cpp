@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@ struct ProcessEntry {
     bool running = true;
     DWORD exitCode = STILL_ACTIVE;
     std::function<void()> onTerminate;
+    std::optional<unsigned> callsBeforeEnd; // the test seam of endProcessAfterCalls
 };
 
 struct WindowEntry {
@@ -140,6 +142,30 @@ void vq::resetProcessTable() {
     g_currentProcess = 0;
 }
 
+vq::ProcessTableSize vq::processTableSize() {
+    const Table& t = table();
+    return {t.processes.size(), t.windows.size(), t.handles.size()};
+}
+
+void vq::endProcessAfterCalls(DWORD processId, std::optional<unsigned> calls) {
+    auto it = table().processes.find(processId);
+    if (it != table().processes.end())
+        it->second.callsBeforeEnd = calls;
+}
+
+void vq::automationCallOf(DWORD processId, bool answered) {
+    auto it = table().processes.find(processId);
+    if (it == table().processes.end() || !it->second.running || !it->second.callsBeforeEnd)
+        return;
+    std::optional<unsigned>& left = it->second.callsBeforeEnd;
+    if (answered && *left > 0)
+        --*left;
+    if (*left == 0) {
+        left.reset();
+        endProcess(processId);
+    }
+}
+
 vq::ProcessScope::ProcessScope(DWORD processId) : m_previous(g_currentProcess) {
     g_currentProcess = processId == realProcessId() ? 0 : processId;
 }
@@ -204,10 +230,18 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
 }
 
 BOOL CloseHandle(HANDLE hObject) {
-    auto& handles = table().handles;
+    Table& t = table();
+    auto& handles = t.handles;
     for (auto it = handles.begin(); it != handles.end(); ++it) {
         if (it->get() == hObject) {
+            DWORD id = (*it)->processId;
             handles.erase(it);
+            // An ended process that nobody holds a handle on is gone, as on Windows.
+            auto process = t.processes.find(id);
+            if (process != t.processes.end() && !process->second.running &&
+                std::none_of(handles.begin(), handles.end(),
+                             [id](const auto& h) { return h->processId == id; }))
+                t.processes.erase(process);
             return TRUE;
         }
     }

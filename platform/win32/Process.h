@@ -7,6 +7,7 @@
 // ends an entry: it stays in the table with its exit code, its windows go,
 // and the objects of that process are dead to their clients.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ std::vector<std::string> runningCompanionProcesses();
 std::vector<DWORD> runningCompanionProcessIds();
 // Forgets every companion process and window (tests start from a clean table).
 void resetProcessTable();
+
+// What the table holds: processes (running, or ended with a handle still open on them), top-level
+// windows and open process handles. An ended process is forgotten when its last handle is closed.
+struct ProcessTableSize {
+    size_t processes = 0;
+    size_t windows = 0;
+    size_t handles = 0;
+    friend bool operator==(const ProcessTableSize&, const ProcessTableSize&) = default;
+};
+ProcessTableSize processTableSize();
+
+// Test seam: the process is ended, as TerminateProcess from outside ends it, right after it has answered
+// `calls` more automation calls (0: before it answers the next one); nullopt removes the seam.
+void endProcessAfterCalls(DWORD processId, std::optional<unsigned> calls);
+// Told by the automation layer before (answered false) and after (answered true) each call a process
+// answers; ends the process where the seam says so.
+void automationCallOf(DWORD processId, bool answered);
 
 // Runs code on behalf of a process for the lifetime of the object.
 class ProcessScope {

@@ -1,5 +1,6 @@
 #include "platform/win32/Registry.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include "platform/win32/FileWrite.h"
 
 namespace fs = std::filesystem;
 
@@ -243,10 +246,12 @@ LONG writeValues(const fs::path& folder, const std::vector<Value>& values)
     fs::path target = folder / kValueFile;
     fs::path temp = folder / (std::string(kValueFile) + ".tmp" + std::to_string(::getpid()));
     {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << out.str();
-        file.flush();
-        if (!file) {
+        std::string text = out.str();
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        bool written = fd >= 0 && vq::writeWhole(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written) {
             std::error_code ec;
             fs::remove(temp, ec);
             return ERROR_CANTWRITE;

@@ -251,7 +251,8 @@ TEST(DispatchHolder, CopiesCountReferences) {
         CDispatch assigned;
         assigned = copy;
         EXPECT_EQ(server->m_dwRef, 3);
-        assigned = assigned;
+        const auto& same = assigned; // assigned to itself, by another name
+        assigned = same;
         EXPECT_EQ(server->m_dwRef, 3);
         IDispatch* self = owner.GetPropertyDispatch("Missing");
         EXPECT_EQ(self, nullptr);

@@ -286,3 +286,31 @@ TEST_F(StandIn, TheProcessIsFoundByItsCaptionAndEndedByQuitAndTerminate)
     EXPECT_FALSE(vq::isProcessRunning(pid));
     EXPECT_FALSE(x.QuitAndTerminate()); // released: nothing left to end
 }
+
+TEST_F(StandIn, TheClientReadsAWorkbookOfAnotherProgramAsTheEngineerTypedIt) {
+    if (!std::filesystem::exists("/usr/bin/python3") ||
+        runCommand("/usr/bin/python3 -c 'import openpyxl' 2>&1") != "")
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    std::string theirs = folder->file("theirs.xlsx");
+    ASSERT_EQ(runCommand("/usr/bin/python3 '" VQ_SOURCE_DIR
+                         "/tests/companions/excel/other_program_workbook.py' '" +
+                         theirs + "' 2>&1"),
+              "");
+    CExcelWrapper x;
+    ASSERT_TRUE(x.Create(FALSE));
+    ASSERT_TRUE(x.OpenWorkbook(theirs.c_str()));
+    ASSERT_TRUE(x.SelectSheet(x.FindSheet("VQLT_INPUT")));
+    struct Case {
+        int row, col;
+        const char* text;
+    } cases[] = {
+        {1, 1, "0.5"},        {3, 1, "45322"},
+        {1, 2, "   "},        {2, 2, "  lead and trail  "},
+        {3, 2, "two\nlines"}, {4, 2, "rich  bold end"},
+        {5, 2, "100"},        {1, 3, "TRUE"},
+        {3, 3, ""},           {4, 3, "6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(x.GetCellText(c.row, c.col), c.text) << c.row << "," << c.col;
+    ASSERT_TRUE(x.QuitAndTerminate());
+}

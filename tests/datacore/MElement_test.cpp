@@ -280,7 +280,7 @@ TEST(MElement, ArchiveErrorsReachTheCallerWithOneMessage)
     // A truncated grandchild: one message for the whole load.
     Tree t;
     Bytes bytes = store([&](CArchive& ar) { ar.WriteObject(&t.root); });
-    bytes.resize(bytes.size() - 20);
+    bytes.erase(bytes.end() - 20, bytes.end());
     boxes.texts.clear();
     EXPECT_EQ(archiveErrorOf(bytes, [](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CMElement)); }),
               CArchiveException::endOfFile);

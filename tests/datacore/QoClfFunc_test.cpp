@@ -239,7 +239,8 @@ TEST_F(ClfFixture, AssignmentTakesTheOthersBandCount)
     EXPECT_EQ(small.DataIndex(20), big.DataIndex(20));
     EXPECT_EQ(small.DataValue(20, 0), 20.0);
     EXPECT_EQ(small.DataValue(20, 1), -20.0);
-    small = small;
+    const CQoClfFunc& same = small; // assigned to itself, by another name
+    small = same;
     EXPECT_EQ(small.GetDataCount(), 21u);
 }
 

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/mfc/Archive.h"
 #include "tests/mfc/TestObjects.h"
@@ -258,6 +259,55 @@ TEST_F(ArchiveTest, LargeIndexesUseThe32BitEscape)
     EXPECT_EQ(rm, &mapped.back());
     delete ra;
     delete rb;
+}
+
+TEST_F(ArchiveTest, MappingNullTakesAnIndexWhenStoringAsWhenLoading) {
+    CArchiveItem known(7), a(1);
+    Bytes bytes = store([&](CArchive& ar) {
+        ar.MapObject(nullptr);
+        ar.MapObject(&known);
+        ar << &a << &a << &known;
+    });
+    // Index 1 is NULL, 2 the known object, 3 the class, 4 the object a.
+    EXPECT_EQ(bytes, cat({hex("FF FF 01 00 0C 00"), ascii("CArchiveItem"), hex("01 00 00 00"), // class, a
+                          hex("04 00"),                                                        // a again
+                          hex("02 00")})); // the known object
+    CArchiveItem known2(7);
+    CObject *ra = nullptr, *ra2 = nullptr, *rk = nullptr;
+    load(bytes, [&](CArchive& ar) {
+        ar.MapObject(nullptr);
+        ar.MapObject(&known2);
+        ar >> ra >> ra2 >> rk;
+    });
+    ASSERT_NE(ra, nullptr);
+    EXPECT_EQ(ra2, ra);
+    EXPECT_EQ(rk, &known2);
+    delete ra;
+}
+
+TEST_F(ArchiveTest, WritingAfterCloseIsAnErrorAndNothingReachesTheFile) {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar << 1;
+    ar.Close();
+    EXPECT_EQ(file.GetLength(), 4u);
+    auto causeOf = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (CArchiveException* e) {
+            int cause = e->m_cause;
+            e->Delete();
+            return cause;
+        }
+        return -1;
+    };
+    std::vector<BYTE> big(100000, 0xAB); // larger than the buffer: would go straight to the file
+    EXPECT_EQ(causeOf([&] { ar << 2; }), CArchiveException::generic);
+    EXPECT_EQ(causeOf([&] { ar.Write(big.data(), static_cast<UINT>(big.size())); }),
+              CArchiveException::generic);
+    EXPECT_EQ(causeOf([&] { ar.WriteString("text"); }), CArchiveException::generic);
+    ar.Close(); // closing again does nothing
+    EXPECT_EQ(file.GetLength(), 4u);
 }
 
 TEST_F(ArchiveTest, ReadObjectWithRequiredClassAcceptsSubclasses)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -168,4 +170,43 @@ TEST(CFileException, OpeningAMissingFileRaisesFileNotFound)
         e->Delete();
     }
     EXPECT_EQ(cause, CFileException::fileNotFound);
+}
+
+namespace {
+
+size_t openDescriptors() {
+    size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        n += entry.is_symlink() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(CFile, OpeningAnOpenFileAgainLetsGoOfTheFirstOne) {
+    std::string first = tempPath("first.txt"), second = tempPath("second.txt");
+    for (const std::string& p : {first, second}) {
+        CFile f(p.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.Write(p.data(), static_cast<UINT>(p.size()));
+    }
+    size_t before = openDescriptors();
+    {
+        CFile plain;
+        CStdioFile text;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(plain.Open((i % 2 ? second : first).c_str(), CFile::modeRead));
+            ASSERT_TRUE(text.Open((i % 2 ? second : first).c_str(), CFile::modeRead | CFile::typeText));
+        }
+        EXPECT_EQ(openDescriptors(), before + 2);
+        EXPECT_EQ(contents(plain), first); // the last file opened is the one read
+        CString line;
+        ASSERT_TRUE(text.ReadString(line));
+        EXPECT_EQ(line, first.c_str());
+        // A failed open leaves the object closed, not holding the earlier file.
+        EXPECT_FALSE(plain.Open(tempPath("missing.txt").c_str(), CFile::modeRead));
+        EXPECT_FALSE(plain.IsOpen());
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    std::remove(first.c_str());
+    std::remove(second.c_str());
 }

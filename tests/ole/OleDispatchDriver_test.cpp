@@ -30,6 +30,21 @@ protected:
 
 } // namespace
 
+TEST_F(DriverTest, SetPropertyPassesValuesOfEveryWidth) {
+    driver.SetProperty(id("Size"), VT_R8, 0.125);
+    double size = 0;
+    driver.GetProperty(id("Size"), VT_R8, &size);
+    EXPECT_EQ(size, 0.125);
+    driver.SetProperty(id("Size"), VT_I2,
+                       static_cast<short>(-7)); // promoted to int on the way, coerced by the server
+    driver.GetProperty(id("Size"), VT_R8, &size);
+    EXPECT_EQ(size, -7.0);
+    driver.SetProperty(id("Name"), VT_I4, 42);
+    CString name;
+    driver.GetProperty(id("Name"), VT_BSTR, &name);
+    EXPECT_EQ(name, "42");
+}
+
 TEST_F(DriverTest, InvokeHelperPassesTypedArgumentsAndResults) {
     static const BYTE params[] = VTS_R8 VTS_I4;
     double r = 0;
@@ -95,7 +110,8 @@ TEST_F(DriverTest, CopiesHoldTheirOwnReference) {
         COleDispatchDriver other;
         other = copy;
         EXPECT_EQ(shape->m_dwRef, 4);
-        other = other;
+        const auto& same = other; // assigned to itself, by another name
+        other = same;
         EXPECT_EQ(shape->m_dwRef, 4);
     }
     EXPECT_EQ(shape->m_dwRef, 2);

@@ -93,3 +93,23 @@ TEST_F(ProcessTable, TheProgramsOwnWindowsComeFromTheWindowLayer) {
     vq::setHostWindowDirectory(nullptr);
     EXPECT_EQ(FindWindowA(nullptr, "VQLT2"), nullptr);
 }
+
+TEST_F(ProcessTable, AnEndedProcessIsForgottenWhenItsLastHandleIsClosed) {
+    vq::ProcessTableSize before = vq::processTableSize();
+    DWORD pid = vq::createProcess("solver");
+    vq::createTopLevelWindow(pid, "Solver");
+    HANDLE first = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
+    HANDLE second = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
+    EXPECT_EQ(vq::processTableSize(),
+              (vq::ProcessTableSize{before.processes + 1, before.windows + 1, before.handles + 2}));
+    ASSERT_TRUE(TerminateProcess(first, 3));
+    CloseHandle(first);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(second, &code)) << "still held: its exit code can be read";
+    EXPECT_EQ(code, 3u);
+    CloseHandle(second);
+    EXPECT_EQ(vq::processTableSize(), before);
+    EXPECT_EQ(OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid), nullptr);
+    EXPECT_FALSE(vq::isProcessRunning(pid));
+    EXPECT_NE(vq::createProcess("solver"), pid) << "ids are not used again";
+}

@@ -13,8 +13,10 @@
 #include <QMenuBar>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
+#include <unistd.h>
 
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/Resource.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "platform/win32/FileWrite.h"
 #include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
 
@@ -382,6 +385,39 @@ TEST_F(FrameworkTest, SavingWritesTheWholeFileOrLeavesTheOldOne) {
     EXPECT_TRUE(doc->DoFileSave());
     EXPECT_NE(readFile(target).find("second"), std::string::npos);
     EXPECT_EQ(filesIn(folder), (std::vector<fs::path>{"project.tst"}));
+}
+
+TEST_F(FrameworkTest, ASaveOnAFullDiskOrInAReadOnlyFolderNamesTheFileAndKeepsTheOldOne) {
+    TestDoc* doc = newDocument();
+    fs::path target = folder / "project.tst";
+    doc->text = std::string(10000, 'a').c_str();
+    ASSERT_TRUE(doc->OnSaveDocument(target.string().c_str()));
+    std::string saved = readFile(target);
+    const std::string message = "ドキュメント " + target.string() + " を保存できませんでした。";
+    // The disk fills up after n bytes: at the start, inside the first buffer, past it, one byte short.
+    doc->text = std::string(10000, 'b').c_str();
+    for (size_t n : {size_t(0), size_t(100), size_t(5000), saved.size() - 1}) {
+        vq::failWritesAfter(n);
+        driver.expectBoxText(message, IDOK);
+        EXPECT_FALSE(doc->OnSaveDocument(target.string().c_str())) << n;
+        vq::failWritesAfter(std::nullopt);
+        EXPECT_EQ(readFile(target), saved) << n;
+        EXPECT_EQ(filesIn(folder), (std::vector<fs::path>{"project.tst"})) << n;
+    }
+    // A folder that cannot be written to (unless the tests run with the rights to write anyway).
+    fs::path locked = folder / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access(locked.c_str(), W_OK) != 0) {
+        fs::path inside = locked / "project.tst";
+        driver.expectBoxText("ドキュメント " + inside.string() + " を保存できませんでした。", IDOK);
+        EXPECT_FALSE(doc->OnSaveDocument(inside.string().c_str()));
+        EXPECT_TRUE(fs::is_empty(locked));
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+    // The program goes on: the next save succeeds.
+    EXPECT_TRUE(doc->OnSaveDocument(target.string().c_str()));
+    EXPECT_NE(readFile(target).find("bbbb"), std::string::npos);
 }
 
 TEST_F(FrameworkTest, OpeningReusesTheDocumentAndAFailedReadStartsItAnew) {

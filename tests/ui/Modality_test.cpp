@@ -4,6 +4,8 @@
 // re-entrant pump dispatching a button command.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/QtApp.h"
 #include "platform/ui/WindowHost.h"
 #include "tests/ui/UiTest.h"
 
@@ -302,3 +305,40 @@ TEST_F(ModalityTest, ActionsReachOnlyVisibleEnabledControls) {
 }
 
 } // namespace
+
+namespace {
+
+// An owner window that frees itself when destroyed, as frames do.
+class SelfFreeingOwner : public CDialog {
+public:
+    SelfFreeingOwner() : CDialog(kOwner) {}
+
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+} // namespace
+
+TEST_F(ModalityTest, AQtDialogOverAnOwnerKeepsItDisabledAndSurvivesTheOwnerGoingAway) {
+    vq::test::Driver driver;
+    auto* owner = new SelfFreeingOwner;
+    ASSERT_TRUE(owner->Create(kOwner));
+    HWND handle = owner->GetSafeHwnd();
+
+    // Answered: the owner is disabled meanwhile and enabled again; the dialog is the caller's to read.
+    auto* answered = new QDialog(owner->widget());
+    QTimer::singleShot(0, answered, [&] {
+        EXPECT_FALSE(::IsWindowEnabled(handle));
+        answered->accept();
+    });
+    EXPECT_TRUE(vq::runDialogOverOwner(handle, answered));
+    EXPECT_EQ(answered->result(), QDialog::Accepted);
+    EXPECT_TRUE(::IsWindowEnabled(handle));
+    delete answered;
+
+    // The owner is destroyed (and frees itself) while the dialog runs: its child dialog goes with it.
+    auto* orphaned = new QDialog(owner->widget());
+    QTimer::singleShot(0, [&] { CWnd::FromHandle(handle)->DestroyWindow(); });
+    EXPECT_FALSE(vq::runDialogOverOwner(handle, orphaned));
+    EXPECT_FALSE(::IsWindow(handle));
+}

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "platform/win32/FileWrite.h"
 #include "tests/support/TempConfig.h"
 
 namespace {
@@ -59,6 +61,27 @@ TEST_F(RegistryTest, ValuesRoundTripThroughFilesAndKeysIgnoreAsciiCase)
     // One folder per key, below XDG_CONFIG_HOME.
     EXPECT_TRUE(std::filesystem::is_directory(config.path() / "vq-registry" / "HKEY_CURRENT_USER" / "Software" /
                                               "Qorvath" / "VQLT2" / "Settings"));
+}
+
+TEST_F(RegistryTest, AWriteOnAFullDiskFailsAndKeepsTheOldValuesAndNoTemporaryFile) {
+    const char* key = "Software\\Qorvath\\VQLT2\\Recent File List";
+    ASSERT_TRUE(vq::writeRegistryString(HKEY_CURRENT_USER, key, "File1", "/work/a.vqlt"));
+    auto filesUnder = [&] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(config.path()))
+            n += e.is_regular_file() ? 1 : 0;
+        return n;
+    };
+    size_t files = filesUnder();
+    for (size_t n : {size_t(0), size_t(10)}) {
+        vq::failWritesAfter(n);
+        EXPECT_FALSE(vq::writeRegistryString(HKEY_CURRENT_USER, key, "File1", "/work/b.vqlt")) << n;
+        vq::failWritesAfter(std::nullopt);
+        EXPECT_EQ(vq::readRegistryString(HKEY_CURRENT_USER, key, "File1"), "/work/a.vqlt") << n;
+        EXPECT_EQ(filesUnder(), files) << n;
+    }
+    EXPECT_TRUE(vq::writeRegistryString(HKEY_CURRENT_USER, key, "File1", "/work/b.vqlt"));
+    EXPECT_EQ(vq::readRegistryString(HKEY_CURRENT_USER, key, "File1"), "/work/b.vqlt");
 }
 
 TEST_F(RegistryTest, MissingKeysFailAndKeysWithChildrenAreNotDeleted)

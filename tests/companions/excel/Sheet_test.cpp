@@ -50,6 +50,20 @@ TEST(Sheet, EmptyingATextKeepsTheColour)
     EXPECT_THROW(sheet.setColorIndex(CellRect{1, 1, 1, 1}, 57), ExcelError);
 }
 
+TEST(Sheet, ColouringKeepsWhatAFileGaveACellAndTypingReplacesItsFormula) {
+    Sheet sheet("S");
+    sheet.putCell(1, 1, Cell{"6", kNoColor, "0.00", "2*3", false});
+    sheet.putCell(1, 2, Cell{"100", kNoColor, "", "", true});
+    sheet.setColorIndex(CellRect{1, 1, 1, 2}, 3);
+    EXPECT_EQ(*sheet.cell(1, 1), (Cell{"6", 3, "0.00", "2*3", false}));
+    EXPECT_EQ(*sheet.cell(1, 2), (Cell{"100", 3, "", "", true}));
+    // Typed in: the text replaces the formula and is stored by the usual rule; format and colour stay.
+    sheet.setText(1, 1, "7");
+    sheet.setText(1, 2, "101");
+    EXPECT_EQ(*sheet.cell(1, 1), (Cell{"7", 3, "0.00", "", false}));
+    EXPECT_EQ(*sheet.cell(1, 2), (Cell{"101", 3, "", "", false}));
+}
+
 TEST(Sheet, DeletingRowsMovesTheRestUp)
 {
     Sheet sheet("S");

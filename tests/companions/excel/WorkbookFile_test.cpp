@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "companions/excel/ExcelError.h"
@@ -20,8 +21,9 @@ using vqtest::TempFolder;
 namespace {
 
 const char* const kTexts[] = {
-    "入力パワー名", "  100", "001", "1.50", "0.30000000000000004", "-3.5", "1e-05", "1.23457e+06",
-    "Step0",        "trailing line feed\n", "a\x01" "b", "TRUE", "=SUM(A1)", "",
+    "入力パワー名", "  100", "001",         "1.50",  "0.30000000000000004",
+    "-3.5",         "1e-05", "1.23457e+06", "Step0", "trailing line feed\n",
+    "a\001b",       "TRUE",  "=SUM(A1)",    "",
 };
 
 // A sheet of texts in column A, every palette colour in column C, two charts.
@@ -260,6 +262,50 @@ TEST(WorkbookFile, UnreadableFilesRaiseAnErrorNamingTheFileAndTheReason)
     }
 }
 
+TEST(WorkbookFile, ZipBombsHugeCountsAndDeepNestingAreRefusedOrReadWithoutExhaustingMemory) {
+    TempFolder folder;
+    const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    auto book = [&](int sheets) {
+        std::string xml = "<workbook xmlns=\"" + ns + "\" xmlns:r=\"" + rns + "\"><sheets>";
+        std::string rels =
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+        for (int i = 1; i <= sheets; ++i) {
+            xml += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) +
+                   "\" r:id=\"s" + std::to_string(i) + "\"/>";
+            rels += "<Relationship Id=\"s" + std::to_string(i) + "\" Type=\"" + rns +
+                    "/worksheet\" Target=\"sheet.xml\"/>";
+        }
+        return std::vector<std::pair<std::string, std::string>>{
+            {"xl/workbook.xml", xml + "</sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels", rels + "</Relationships>"}};
+    };
+    // A sheet part that inflates to more than a part may hold: a file of blanks compresses a thousandfold.
+    auto bomb = book(1);
+    bomb.push_back({"xl/sheet.xml", std::string(65 * 1024 * 1024, ' ')});
+    writeZip(folder.file("bomb.xlsx"), bomb);
+    EXPECT_LT(std::filesystem::file_size(folder.file("bomb.xlsx")), 1024u * 1024u);
+    EXPECT_NE(expectReadError(folder.file("bomb.xlsx")).find("the part xl/sheet.xml is too large"),
+              std::string::npos);
+
+    // More sheets than any project workbook holds.
+    auto many = book(1001);
+    many.push_back({"xl/sheet.xml", "<worksheet xmlns=\"" + ns + "\"><sheetData/></worksheet>"});
+    writeZip(folder.file("many.xlsx"), many);
+    EXPECT_NE(expectReadError(folder.file("many.xlsx")).find("more than 1000 sheets"), std::string::npos);
+
+    // Elements nested a million deep inside a cell: read without recursion, the cell's value found.
+    std::string deep = "<worksheet xmlns=\"" + ns + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v>";
+    for (int i = 0; i < 1000000; ++i)
+        deep += "<x>";
+    for (int i = 0; i < 1000000; ++i)
+        deep += "</x>";
+    auto nested = book(1);
+    nested.push_back({"xl/sheet.xml", deep + "</c></row></sheetData></worksheet>"});
+    writeZip(folder.file("deep.xlsx"), nested);
+    EXPECT_EQ(Workbook::open(folder.file("deep.xlsx"))->sheetAt(0)->text(1, 1), "7");
+}
+
 TEST(WorkbookFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
 {
     TempFolder folder;
@@ -269,7 +315,7 @@ TEST(WorkbookFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     std::string before = readFile(path);
 
     // A text longer than a file may hold fails the writer half-way.
-    book->sheetAt(0)->putCell(1, 1, Cell{std::string(40000, 'x'), 0});
+    book->sheetAt(0)->putCell(1, 1, Cell{std::string(40000, 'x'), 0, "", "", false});
     EXPECT_THROW(book->save(), ExcelError);
     EXPECT_EQ(readFile(path), before);
     EXPECT_TRUE(book->isDirty());
@@ -325,4 +371,91 @@ TEST(WorkbookFile, AFileChangedOnDiskIsReadAgainUnlessSomethingIsUnsaved)
     EXPECT_EQ(data->text(2, 1), "unsaved here"); // nothing lost
     EXPECT_FALSE(book->reloadIfChangedOnDisk()); // said once; a save puts the content back
     EXPECT_TRUE(book->isDirty());
+}
+
+namespace {
+
+// Runs python3 with the fixture script of another program's workbook; its output, or nullopt when it failed.
+std::optional<std::string> otherProgram(const std::string& arguments) {
+    std::string command =
+        "/usr/bin/python3 '" VQ_SOURCE_DIR "/tests/companions/excel/other_program_workbook.py' " + arguments;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string out;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    return ::pclose(pipe) == 0 ? std::optional<std::string>(out) : std::nullopt;
+}
+
+} // namespace
+
+TEST(WorkbookFile, AWorkbookSavedByAnotherProgramIsReadWholeAndSavedAgainUnchanged) {
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    TempFolder folder;
+    std::string theirs = folder.file("theirs.xlsx"), ours = folder.file("ours.xlsx");
+    ASSERT_TRUE(otherProgram("'" + theirs + "'"));
+
+    auto book = Workbook::open(theirs);
+    ASSERT_EQ(book->sheetCount(), 2);
+    EXPECT_EQ(book->sheetAt(0)->name(), "Notes"); // inserted before the input sheet
+    EXPECT_EQ(book->activeSheet()->name(), "VQLT_INPUT");
+    const Sheet& input = *book->findSheet("VQLT_INPUT");
+    // Numbers read as the number whatever their format shows (a percentage, fixed decimals, a date, a
+    // time), as a spreadsheet's Range Value gives them; the format is kept for the next save.
+    struct Case {
+        const char* cell;
+        std::string text;
+        std::string numberFormat;
+    } cases[] = {
+        {"A1", "0.5", "0%"},
+        {"A2", "1.5", "0.00"},
+        {"A3", "45322", "yyyy-mm-dd"},
+        {"A4", "45322.57326388889", "yyyy-mm-dd h:mm:ss"},
+        {"A5", "0.2951388888888889", "h:mm:ss"},
+        {"A6", "1234.5", "#,##0.0"},
+        {"A7", "1e-20", ""}, // written as 9.999999999999999e-21, the same double
+        {"B1", "   ", ""},
+        {"B2", "  lead and trail  ", ""},
+        {"B3", "two\nlines", ""},
+        {"B4", "rich  bold end", ""},
+        {"B5", "100", ""},
+        {"C1", "TRUE", ""},
+        {"C2", "FALSE", ""},
+        {"C3", "", ""},
+        {"C4", "6", ""},
+    };
+    for (const Case& c : cases) {
+        auto at = parseCellName(c.cell);
+        ASSERT_TRUE(at) << c.cell;
+        const Cell* cell = input.cell(at->row1, at->col1);
+        ASSERT_NE(cell, nullptr) << c.cell;
+        EXPECT_EQ(cell->text, c.text) << c.cell;
+        EXPECT_EQ(cell->numberFormat, c.numberFormat) << c.cell;
+    }
+    EXPECT_TRUE(input.cell(5, 2)->storedAsText); // B5: a number typed as a text stays a text
+    EXPECT_EQ(input.cell(3, 3)->formula, "1+2"); // without a cached value
+    EXPECT_EQ(input.cell(4, 3)->formula, "2*3");
+    EXPECT_EQ(input.colorIndex(1, 4), paletteIndexOf(0x4472C4)); // theme colour accent 1
+    EXPECT_EQ(input.colorIndex(2, 4), 3);                        // indexed colour 10
+    EXPECT_EQ(input.colorIndex(3, 4), paletteIndexOf(0xFFFF00));
+    EXPECT_EQ(book->findSheet("Notes")->text(1, 1), "read me first");
+
+    // Saved by us, the other program finds what it wrote, but for the theme colour, which is now the
+    // palette colour it was shown as.
+    book->saveAs(ours);
+    std::optional<std::string> differences = otherProgram("'" + theirs + "' '" + ours + "'");
+    ASSERT_TRUE(differences);
+    EXPECT_EQ(*differences, "") << "cells that changed on a save";
+    auto again = Workbook::open(ours);
+    again->findSheet("VQLT_INPUT")->forEachCell([&](int row, int col, const Cell& cell) {
+        const Cell& before = *input.cell(row, col);
+        EXPECT_EQ(std::tie(cell.text, cell.colorIndex, cell.numberFormat, cell.formula, cell.storedAsText),
+                  std::tie(before.text, before.colorIndex, before.numberFormat, before.formula,
+                           before.storedAsText))
+            << cellName(row, col);
+    });
+    EXPECT_EQ(again->findSheet("VQLT_INPUT")->cellCount(), input.cellCount());
 }

@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "companions/vqnrb/PrePostProject.h"
 #include "companions/vqnrb/TextRecords.h"
+#include "platform/win32/FileWrite.h"
 #include "platform/win32/Process.h"
 #include "tests/companions/excel/TempFolder.h"
 #include "tests/companions/prepost/SampleProject.h"
@@ -127,6 +129,25 @@ TEST_F(Window, ALeakWidthTypedIntoItsBandRowAndSavedReachesTheFile) {
     EXPECT_EQ(saved.rows[0].width, "0.004");
     EXPECT_EQ(saved.width, "0.005");
     EXPECT_EQ(saved.depth, "0.005");
+}
+
+TEST_F(Window, ASaveOnAFullDiskSaysSoAndKeepsTheEditsForTheNextSave) {
+    QWidget* window = shownWindow();
+    ASSERT_NE(window, nullptr);
+    window->findChild<QTableWidget*>("worksheets")->setCurrentCell(1, 0);
+    auto* leaks = window->findChild<QTableWidget*>("leaks");
+    typeInto(leaks, 0, 3, "0.005");
+    std::string before = vq::text::readFile(path);
+    auto* save = window->findChild<QPushButton*>("saveButton");
+    vq::failWritesAfter(100);
+    QTest::mouseClick(save, Qt::LeftButton);
+    vq::failWritesAfter(std::nullopt);
+    EXPECT_EQ(window->findChild<QLabel*>("status")->text().toStdString(),
+              "\"" + path + "\" cannot be written (No space left on device)");
+    EXPECT_EQ(vq::text::readFile(path), before);
+    EXPECT_EQ(folder.entryCount(), 1u);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(vq::vqnrb::loadProject(path).worksheets[1].leaks[0].width, "0.005");
 }
 
 TEST_F(Window, TheWindowFollowsTheApplicationsChangesAndClosingOnlyHides) {

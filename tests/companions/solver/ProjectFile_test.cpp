@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "companions/solver/ProjectFile.h"
 #include "companions/solver/SeaData.h"
 #include "companions/solver/TrimDatabase.h"
+#include "companions/vqnrb/PrePostProject.h"
 #include "companions/vqnrb/TextRecords.h"
 #include "tests/companions/excel/TempFolder.h"
 #include "tests/companions/solver/SolverTestSupport.h"
@@ -191,4 +193,128 @@ TEST(InputPowerFile, WhatCannotBeAnInputPowerIsRefused) {
     };
     for (const std::string& text : cases)
         EXPECT_THROW(readInputPowerText(text, "name"), FormatError) << text;
+}
+
+// ---------------------------------------------------------------- files edited by hand
+
+namespace {
+
+// What editors commonly do to a text file.
+std::string withBomAndCrLf(const std::string& text) {
+    std::string out = "\xEF\xBB\xBF";
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+// Each line of a text (its "\n" dropped) replaced by what edit makes of it.
+std::string eachLine(const std::string& text, const std::function<std::string(std::string)>& edit) {
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        out += edit(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+std::string withoutTrailingBlanks(const std::string& text) {
+    return eachLine(text,
+                    [](std::string line) { return line.erase(line.find_last_not_of(" \t") + 1) + "\n"; });
+}
+
+std::string withIndentedCommentsAndBlankLines(const std::string& text) {
+    return eachLine(text, [](std::string line) {
+        if (!line.empty() && line[0] == '#')
+            line.insert(0, "  \t");
+        return line + "\n \t\n\n";
+    });
+}
+
+std::string prePostText(const std::string& content) {
+    return vq::vqnrb::formatProject(vq::vqnrb::parseProject(content));
+}
+
+std::string powerText(const std::string& content) {
+    InputPowerFile f = readInputPowerText(content, "x");
+    return inputPowerText(f.name, f.powers);
+}
+
+} // namespace
+
+TEST(HandEditedFiles, WhatEditorsDoToTheSamplesReadsAsTheSamples) {
+    struct Sample {
+        const char* file;
+        std::function<std::string(const std::string&)> read;
+    } samples[] = {
+        {"base.vqnrb", prePostText}, {"leak.vqnrb", prePostText},  {"vqmodel.vqnrb", prePostText},
+        {"vehicle.vqn", textOf},     {"vehicle_leak.vqn", textOf}, {"engine.txt", powerText},
+        {"road.txt", powerText},     {"exterior.txt", powerText},
+    };
+    const std::pair<const char*, std::string (*)(const std::string&)> edits[] = {
+        {"byte-order mark and CRLF", withBomAndCrLf},
+        {"trailing blanks removed", withoutTrailingBlanks},
+        {"indented comments, blank lines", withIndentedCommentsAndBlankLines},
+    };
+    for (const Sample& s : samples) {
+        std::string original = vq::text::readFile(vqtest::samplePath(s.file));
+        std::string expected = s.read(original);
+        for (const auto& [what, edit] : edits) {
+            try {
+                EXPECT_EQ(s.read(edit(original)), expected) << s.file << ", " << what;
+            } catch (const FormatError& e) {
+                ADD_FAILURE() << s.file << ", " << what << ": " << e.what();
+            }
+        }
+    }
+}
+
+TEST(HandEditedFiles, EmptyTrailingFieldsMayBeLeftOutWhereTheFormatSaysSo) {
+    const std::string ones = [] {
+        std::string s;
+        for (int b = 0; b < kBandCount; ++b)
+            s += "\t1";
+        return s;
+    }();
+    std::string model = "vqn\t1\nmodelproject\tM\ncavity\tC\t1\t6\t0.1\t0\n"
+                        "plate\tP\t1\t0.001\t7850\t2e11\t0.3\t0.01\tC\t\t0\n";
+    Project full, cut;
+    readProjectText(model + "trim\tP\t\t\nleak\tL\t0.01\t0.002\t0.5\t0\n", full);
+    readProjectText(model + "trim\tP\nleak\tL\t0.01\t0.002\t0.5\t0\n", cut);
+    EXPECT_EQ(projectText(cut), projectText(full));
+
+    auto prePost =
+        vq::vqnrb::parseProject("vqnrb\t1\nlayerpart\tL\nworksheet\tP\tN\nlayer\tL\tM\tFRONT\n"
+                                "subsystem\tS\tC\nleak\tK\tS\t1\t1\t1\t1\t1\tt\t1\nleakrow\t100\t\t\t\n");
+    ASSERT_EQ(prePost.worksheets.size(), 1u);
+    EXPECT_EQ(prePost.worksheets[0].gap, "");
+    EXPECT_EQ(prePost.worksheets[0].layers[0].thickness, "");
+    EXPECT_EQ(prePost.worksheets[0].subsystems[0].gap, "");
+    EXPECT_EQ(prePost.worksheets[0].leaks[0].rows[0].width, "");
+    EXPECT_EQ(prePost.layerParts[0].partName, "");
+
+    // Where a field must be there, the message says what is missing, counting band values as bands.
+    struct Case {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {model + "opening\tC\tC\n", "\"opening\" has 3 fields, expected 4"},
+        {"vqn\t1\ninputpower\tE\npower\tC" + ones.substr(2) + "\n",
+         "\"power\" has 20 band values, expected 21"},
+        {model + "trim\tP\nleak\tL\t0.01\t0.002\t0.5\t0\t1\t1\n",
+         "\"leak\" has 2 band width values, expected 21"},
+        {model + "bogus\tx\n", "unknown record \"bogus\""},
+        {model + "cavity \tD\t1\t6\t0.1\t0\n", "unknown record \"cavity \""},
+        {model + "cavity\tD\t1\t6\t0.1\t0\t\n", "\"cavity\" has 7 fields, expected 6"},
+    };
+    for (const Case& c : cases) {
+        Project p;
+        try {
+            readProjectText(c.text, p);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }

@@ -77,7 +77,8 @@ TEST(PrePostProject, MistakesAreRefusedWithTheirLine) {
         {"vqnrb\t1\nmaterial\tM\ta\tporous\t1\nmaterial\tM\tb\tbarrier\t2\n", 3},
         {"vqnrb\t1\nlayerpart\tL\ta\nlayerpart\tL\tb\n", 3},
         {"vqnrb\t1\nworksheet\tP\tN\t\nleak\tL\tS\t1\t1\t1\t1\t1\tt\t2\n", 3},
-        {"vqnrb\t1\nworksheet\tP\tN\t\nsubsystem\tS\tC\n", 3},
+        {"vqnrb\t1\nworksheet\tP\tN\t\nsubsystem\tS\n", 3},
+        {"vqnrb\t1\nworksheet\tP\n", 2},
         {"vqnrb\t1\nsheet\tP\n", 2},
     };
     for (const Case& c : cases) {

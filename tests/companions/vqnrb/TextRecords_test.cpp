@@ -6,8 +6,13 @@
 
 #include <clocale>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <optional>
 
+#include <unistd.h>
+
+#include "platform/win32/FileWrite.h"
 #include "tests/companions/excel/TempFolder.h"
 
 using namespace vq::text;
@@ -23,13 +28,55 @@ TEST(TextRecords, FieldsSurviveEscapingWhateverTheyHold) {
     EXPECT_EQ(records[0].line, 1);
 }
 
-TEST(TextRecords, CommentsEmptyLinesAndCrLfAreSkipped) {
-    std::vector<Record> records = parseRecords("# head\r\n\r\nfirst\tx\r\n  # not a comment\n\nlast");
-    ASSERT_EQ(records.size(), 3u);
+TEST(TextRecords, CommentsBlankLinesCrLfAndAByteOrderMarkAreSkipped) {
+    std::vector<Record> records = parseRecords("\xEF\xBB\xBF# head\r\n\r\nfirst\tx\r\n  # indented\n\t# "
+                                               "after a tab\n \t \n\nlast\tend # not a comment");
+    ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].fields, (std::vector<std::string>{"first", "x"}));
     EXPECT_EQ(records[0].line, 3);
-    EXPECT_EQ(records[1].keyword(), "  # not a comment");
-    EXPECT_EQ(records[2].line, 6);
+    EXPECT_EQ(records[1].fields, (std::vector<std::string>{"last", "end # not a comment"}));
+    EXPECT_EQ(records[1].line, 8);
+    // Only at the very start is a byte-order mark skipped; elsewhere it is part of the field.
+    EXPECT_EQ(parseRecords("a\t\xEF\xBB\xBF")[0].at(1), "\xEF\xBB\xBF");
+}
+
+TEST(TextRecords, MessagesShowWhatCannotBeSeenAndCountValues) {
+    struct Case {
+        std::string line;
+        std::function<void(const Record&)> check;
+        std::string expected;
+    } cases[] = {
+        {"cavity\tC\t1 \t0.5", [](const Record& r) { r.number(2); },
+         "line 1: field 3 of \"cavity\" is not a number: \"1 \""},
+        {"cavity\tC\t\xE3\x80\x80"
+         "1",
+         [](const Record& r) { r.number(2); }, "line 1: field 3 of \"cavity\" is not a number: \"\\u30001\""},
+        {"plate\tP\t1\x01", [](const Record& r) { r.number(2); },
+         "line 1: field 3 of \"plate\" is not a number: \"1\\x01\""},
+        {"flag\t\xC2\xA0"
+         "1",
+         [](const Record& r) { r.flag(1); }, "line 1: field 2 of \"flag\" must be 0 or 1, not \"\\u00A01\""},
+        {"power\tS\t1\t2", [](const Record& r) { r.expectValues(2, 21, "band"); },
+         "line 1: \"power\" has 2 band values, expected 21"},
+        {"power", [](const Record& r) { r.expectValues(2, 21, "band"); },
+         "line 1: \"power\" needs at least 2 fields"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.check(parseRecords(c.line).at(0));
+            ADD_FAILURE() << "no error for " << c.line;
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+    EXPECT_EQ(visibleText("tab\there\r\n\xEF\xBB\xBF\x7F"), "tab\\there\\r\\n\\uFEFF\\x7F");
+    EXPECT_EQ(visibleText("ダッシュ パネル"), "ダッシュ パネル");
+}
+
+TEST(TextRecords, APaddedRecordGetsEmptyTrailingFields) {
+    Record r = parseRecords("worksheet\tP\tN")[0];
+    EXPECT_EQ(r.padded(4).fields, (std::vector<std::string>{"worksheet", "P", "N", ""}));
+    EXPECT_EQ(r.padded(2).fields, r.fields); // never shorter
 }
 
 TEST(TextRecords, ABadEscapeNamesItsLine) {
@@ -117,6 +164,37 @@ TEST(TextRecords, AnAtomicWriteReplacesTheFileOrLeavesItAsItWas) {
     EXPECT_EQ(folder.entryCount(), 2u);
     EXPECT_THROW(writeFileAtomically(folder.file("missing/x.vqn"), "new"), FormatError);
     EXPECT_THROW(readFile(folder.file("missing.vqn")), FormatError);
+}
+
+TEST(TextRecords, AWriteOnAFullDiskNamesTheFileAndLeavesItAndNoTemporaryFile) {
+    vqtest::TempFolder folder;
+    std::string path = folder.file("vehicle.vqn");
+    const std::string before(5000, 'o'), after(8000, 'n');
+    writeFileAtomically(path, before);
+    for (size_t n : {size_t(0), size_t(1), size_t(4096), after.size() - 1}) {
+        vq::failWritesAfter(n);
+        try {
+            writeFileAtomically(path, after);
+            ADD_FAILURE() << "written on a full disk, " << n;
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), "\"" + path + "\" cannot be written (No space left on device)");
+        }
+        vq::failWritesAfter(std::nullopt);
+        EXPECT_EQ(readFile(path), before) << n;
+        EXPECT_EQ(folder.entryCount(), 1u) << n;
+    }
+    // A folder that cannot be written to (unless the tests run with the rights to write anyway).
+    std::string locked = folder.file("locked");
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(locked.c_str(), W_OK) != 0) {
+        EXPECT_THROW(writeFileAtomically(locked + "/x.vqn", after), FormatError);
+        EXPECT_TRUE(std::filesystem::is_empty(locked));
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    writeFileAtomically(path, after); // and the next write succeeds
+    EXPECT_EQ(readFile(path), after);
 }
 
 TEST(TextRecords, AStampTellsAReplacedFileFromTheSameOne) {

@@ -1,0 +1,5 @@
+vq_add_benchmark(longrun_bench ${CMAKE_CURRENT_LIST_DIR}/LongRun_bench.cpp)
+target_link_libraries(longrun_bench PRIVATE vq_bridges)
+target_sources(longrun_bench PRIVATE $<TARGET_OBJECTS:vq_dispatch>)
+add_dependencies(longrun_bench vq_solver_server)
+target_compile_definitions(longrun_bench PRIVATE VQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
