@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/QtApp.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowHost.h"
@@ -85,7 +86,7 @@ const char* kindName(ScriptedAction::Kind k)
     static const char* const names[] = {"click",     "key",      "close box",   "set text",    "check",
                                         "choose",    "check row", "select row", "double-click row",
                                         "focus",     "grid edit", "chart press", "chart move", "chart release",
-                                        "call"};
+                                        "grid select", "call"};
     return names[k];
 }
 
@@ -156,6 +157,15 @@ ScriptedDriver::Script& ScriptedDriver::Script::gridEdit(int id, int row, int co
     a.row = row;
     a.column = column;
     a.text = std::move(text);
+    return add(std::move(a));
+}
+
+ScriptedDriver::Script& ScriptedDriver::Script::gridSelect(int id, int row, int column, int toRow, int toColumn)
+{
+    ScriptedAction a{ScriptedAction::GridSelect, id};
+    a.row = row;
+    a.column = column;
+    a.point = POINT{toColumn < 0 ? column : toColumn, toRow < 0 ? row : toRow};
     return add(std::move(a));
 }
 
@@ -334,6 +344,8 @@ void ScriptedDriver::modalDialog(CDialog& dialog)
             return;
         }
         act(dialog, a);
+        // What the action posted runs before the next one, as between a person's actions.
+        processPendingMessages();
     }
     if (CWnd::FromHandlePermanent(hwnd) == &dialog && !dialog.endRequested())
         watch(dialog, m_watchdogTurns);
@@ -389,8 +401,10 @@ void ScriptedDriver::pump()
         fail("no visible window " + std::to_string(e->id) + " at the pump");
         return;
     }
-    for (const ScriptedAction& a : e->script.actions)
+    for (const ScriptedAction& a : e->script.actions) {
         act(*window, a);
+        processPendingMessages();
+    }
 }
 
 void ScriptedDriver::clipboardWritten(const std::string& text) { m_log.push_back("clipboard " + text); }

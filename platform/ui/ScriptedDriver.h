@@ -36,6 +36,7 @@ struct ScriptedAction {
         ChartPress,
         ChartMove,
         ChartRelease,
+        GridSelect, // press on cell (row, column), drag to (point.y, point.x), release; headers are row or column 0
         Call
     };
     Kind kind = Click;
@@ -73,6 +74,8 @@ public:
         Script& chartPress(int id, POINT p);
         Script& chartMove(int id, POINT p);
         Script& chartRelease(int id, POINT p);
+        // A click on a grid cell, or a drag to another one (toRow, toColumn at -1: a click).
+        Script& gridSelect(int id, int row, int column, int toRow = -1, int toColumn = -1);
         // Test code run inside the window at this point (checks, or work a person cannot do).
         Script& call(std::function<void(CWnd&)> fn);
 

@@ -14,8 +14,11 @@
 
 class CWnd;
 class QPainter;
+struct IDispatch;
 
 namespace vq {
+
+struct ScriptedAction;
 
 class WindowHost {
 public:
@@ -46,6 +49,10 @@ public:
     virtual void styleChanged(DWORD oldStyle) {}
     // The control's own reaction to gaining or losing the focus (its notifications).
     virtual void focusChanged(bool gained) {}
+    // The control site: the automation interface of a control made by class id (no reference added), or NULL.
+    virtual IDispatch* controlDispatch() { return nullptr; }
+    // A person's action that the control takes itself (grids, charts); false: not taken.
+    virtual bool performScriptedAction(const ScriptedAction&) { return false; }
 
     // Sends a control notification to the parent window: WM_COMMAND with the code, or WM_NOTIFY.
     LRESULT notifyCommand(int code);

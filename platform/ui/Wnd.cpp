@@ -1138,7 +1138,11 @@ int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
     return vq::showMessageBox(MessageBoxRequest{lpszText ? lpszText : "", nType, 0}, lpszCaption, this);
 }
 
-BOOL CWnd::PerformScriptedAction(const vq::ScriptedAction&) { return FALSE; }
+BOOL CWnd::PerformScriptedAction(const vq::ScriptedAction& action)
+{
+    vq::WindowHost* h = host();
+    return h && h->performScriptedAction(action) ? TRUE : FALSE;
+}
 
 // --- CCmdUI ------------------------------------------------------------------------
 

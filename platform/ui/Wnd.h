@@ -7,6 +7,7 @@
 // an owned window stays above its owner.
 #include "platform/mfc/CmdTarget.h"
 #include "platform/mfc/String.h"
+#include "platform/ole/OleTypes.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/WinUser.h"
 
@@ -155,8 +156,16 @@ public:
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
     // A person's action on this window, as the scripted driver asks it of
-    // windows with input of their own (grids, charts). FALSE: not supported.
+    // windows with input of their own (grids, charts); the default passes it
+    // to the control's widget. FALSE: not supported.
     virtual BOOL PerformScriptedAction(const vq::ScriptedAction& action);
+
+    // Calls the automation interface of a control made by class id (a dialog
+    // template item), as COleDispatchDriver::InvokeHelper does; a window
+    // without one raises COleException E_NOINTERFACE.
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
 
     // The layer's bridge to the widget; NULL when the window does not exist.
     vq::WindowHost* host() const;
