@@ -7,11 +7,3 @@ HMETAFILE vq::createMetaFile(QPicture picture, SIZE extent)
     mf->extent = extent;
     return mf;
 }
-
-BOOL DeleteMetaFile(HMETAFILE hmf)
-{
-    if (!hmf)
-        return FALSE;
-    delete hmf;
-    return TRUE;
-}

@@ -17,4 +17,5 @@ namespace vq {
 HMETAFILE createMetaFile(QPicture picture, SIZE extent);
 } // namespace vq
 
+// Frees a metafile (Dc.cpp, beside PlayMetaFile).
 BOOL DeleteMetaFile(HMETAFILE hmf);
