@@ -7,3 +7,11 @@ HMETAFILE vq::createMetaFile(QPicture picture, SIZE extent)
     mf->extent = extent;
     return mf;
 }
+
+BOOL DeleteMetaFile(HMETAFILE hmf)
+{
+    if (!hmf)
+        return FALSE;
+    delete hmf;
+    return TRUE;
+}

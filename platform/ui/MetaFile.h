@@ -17,5 +17,4 @@ namespace vq {
 HMETAFILE createMetaFile(QPicture picture, SIZE extent);
 } // namespace vq
 
-// Frees a metafile (Dc.cpp, beside PlayMetaFile).
 BOOL DeleteMetaFile(HMETAFILE hmf);
