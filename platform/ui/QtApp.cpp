@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleFactory>
 #include <clocale>
 #include <memory>
@@ -87,12 +88,16 @@ private:
     bool filterKey(QWidget* w, QKeyEvent* e)
     {
         // A key the target ignored travels on to its parents as the same event: handle it once.
-        if (e == m_lastKey)
-            return false;
+        // (Another event may come at the same address later, sent to the same widget again.)
+        bool travelling = e == m_lastKey && m_lastReceiver && m_lastReceiver != w && w->isAncestorOf(m_lastReceiver);
         m_lastKey = e;
+        m_lastReceiver = w;
+        if (travelling)
+            return false;
         UINT vk = vq::virtualKeyOf(e->key());
         if (vk == 0)
             return false;
+        vq::EventModifiers modifiers(e->modifiers());
         bool up = e->type() == QEvent::KeyRelease;
         LPARAM lParam = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (up ? (3L << 30) : 0);
         if (vq::callKeyboardHooks(vk, lParam))
@@ -114,6 +119,7 @@ private:
     }
 
     QEvent* m_lastKey = nullptr;
+    QPointer<QWidget> m_lastReceiver;
 };
 
 QPalette fixedPalette()
@@ -381,7 +387,8 @@ BOOL UnhookWindowsHookEx(HHOOK hhk)
     return TRUE;
 }
 
-// The handle does not matter (as on current Windows): the key goes to the hook installed before the running one.
+// The handle does not matter (as on current Windows): the key goes to the hook installed before the running
+// one.
 LRESULT CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam)
 {
     return g_runningHook == kNoHook ? 0 : runHook(g_runningHook + 1, nCode, wParam, lParam);
@@ -389,9 +396,22 @@ LRESULT CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam)
 
 DWORD GetCurrentThreadId() { return GetCurrentProcessId() + 1; }
 
+namespace {
+std::vector<Qt::KeyboardModifiers>& routedModifiers()
+{
+    static std::vector<Qt::KeyboardModifiers> s;
+    return s;
+}
+} // namespace
+
+vq::EventModifiers::EventModifiers(Qt::KeyboardModifiers modifiers) { routedModifiers().push_back(modifiers); }
+
+vq::EventModifiers::~EventModifiers() { routedModifiers().pop_back(); }
+
 SHORT GetKeyState(int nVirtKey)
 {
-    Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    const auto& routed = routedModifiers();
+    Qt::KeyboardModifiers m = routed.empty() ? QGuiApplication::queryKeyboardModifiers() : routed.back();
     bool down = (nVirtKey == static_cast<int>(VK_SHIFT) && (m & Qt::ShiftModifier)) ||
                 (nVirtKey == static_cast<int>(VK_CONTROL) && (m & Qt::ControlModifier)) ||
                 (nVirtKey == static_cast<int>(VK_MENU) && (m & Qt::AltModifier));

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <cstdio>
 
@@ -17,7 +18,7 @@
 namespace vq {
 
 struct ScriptedDriver::Expectation {
-    enum Kind { Box, BoxText, Dialog, FileDialog, Pump } kind;
+    enum Kind { Box, BoxText, Dialog, FileDialog, Pump, PrintDialog, PrintPreview } kind;
     UINT id = 0;
     std::string text;
     int answer = IDOK;
@@ -61,14 +62,41 @@ CDialog* findDialog(UINT templateId)
     return found;
 }
 
-void sendKey(QWidget* target, UINT vk)
+Qt::KeyboardModifiers modifiersOf(UINT mk)
+{
+    Qt::KeyboardModifiers m;
+    if (mk & MK_SHIFT)
+        m |= Qt::ShiftModifier;
+    if (mk & MK_CONTROL)
+        m |= Qt::ControlModifier;
+    return m;
+}
+
+void sendKey(QWidget* target, UINT vk, UINT mk, int repeats = 0)
 {
     int key = qtKeyOf(vk);
+    Qt::KeyboardModifiers mods = modifiersOf(mk);
     QString text = vk == VK_RETURN ? "\r" : vk == VK_ESCAPE ? QString(QChar(27)) : vk == VK_SPACE ? " " : QString();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    if (text.isEmpty() && !(mk & MK_CONTROL) && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
+        text = (mk & MK_SHIFT) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+    QPointer<QWidget> alive(target);
+    for (int i = 0; i <= repeats && alive; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, mods, text, i > 0);
+        QCoreApplication::sendEvent(target, &press);
+    }
+    if (!alive)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QCoreApplication::sendEvent(target, &release);
+}
+
+// A mouse event at a client point of the window whose widget is w.
+void sendMouse(QWidget* w, QEvent::Type type, POINT p, Qt::MouseButton button, Qt::MouseButtons held, UINT mk)
+{
+    WindowHost* h = WindowHost::fromWidget(w);
+    QPointF at = QPointF(p.x, p.y) + (h ? QPointF(h->clientArea().topLeft()) : QPointF());
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, modifiersOf(mk));
+    QCoreApplication::sendEvent(w, &e);
 }
 
 void sendClick(QWidget* target)
@@ -83,10 +111,10 @@ void sendClick(QWidget* target)
 
 const char* kindName(ScriptedAction::Kind k)
 {
-    static const char* const names[] = {"click",     "key",      "close box",   "set text",    "check",
-                                        "choose",    "check row", "select row", "double-click row",
-                                        "focus",     "grid edit", "chart press", "chart move", "chart release",
-                                        "grid select", "call"};
+    static const char* const names[] = {"click",     "key",         "close box",  "set text",         "check",
+                                        "choose",    "check row",   "select row", "double-click row", "focus",
+                                        "grid edit", "chart press", "chart move", "chart release",    "grid select",
+                                        "click at",  "mouse press", "mouse move", "mouse release",    "call"};
     return names[k];
 }
 
@@ -94,11 +122,65 @@ const char* kindName(ScriptedAction::Kind k)
 
 // --- Script builders --------------------------------------------------------------------
 
-ScriptedDriver::Script& ScriptedDriver::Script::key(UINT vk)
+ScriptedDriver::Script& ScriptedDriver::Script::key(UINT vk, UINT modifiers)
 {
     ScriptedAction a{ScriptedAction::Key, 0};
     a.row = static_cast<int>(vk);
+    a.flags = modifiers;
     return add(std::move(a));
+}
+
+ScriptedDriver::Script& ScriptedDriver::Script::keyHeld(UINT vk, int repeats, UINT modifiers)
+{
+    ScriptedAction a{ScriptedAction::Key, 0};
+    a.row = static_cast<int>(vk);
+    a.column = repeats;
+    a.flags = modifiers;
+    return add(std::move(a));
+}
+
+namespace {
+ScriptedAction mouseAction(ScriptedAction::Kind kind, int id, POINT p, UINT modifiers, bool on = true)
+{
+    ScriptedAction a{kind, id};
+    a.point = p;
+    a.flags = modifiers;
+    a.on = on;
+    return a;
+}
+} // namespace
+
+ScriptedDriver::Script& ScriptedDriver::Script::clickAt(int id, POINT p, UINT modifiers)
+{
+    return add(mouseAction(ScriptedAction::ClickAt, id, p, modifiers));
+}
+
+ScriptedDriver::Script& ScriptedDriver::Script::rightClickAt(int id, POINT p, UINT modifiers)
+{
+    return add(mouseAction(ScriptedAction::ClickAt, id, p, modifiers, false));
+}
+
+ScriptedDriver::Script& ScriptedDriver::Script::mousePress(int id, POINT p, UINT modifiers)
+{
+    return add(mouseAction(ScriptedAction::MousePress, id, p, modifiers));
+}
+
+ScriptedDriver::Script& ScriptedDriver::Script::mouseMove(int id, POINT p, UINT modifiers)
+{
+    return add(mouseAction(ScriptedAction::MouseMove, id, p, modifiers));
+}
+
+ScriptedDriver::Script& ScriptedDriver::Script::mouseRelease(int id, POINT p, UINT modifiers)
+{
+    return add(mouseAction(ScriptedAction::MouseRelease, id, p, modifiers));
+}
+
+ScriptedDriver::Script& ScriptedDriver::Script::drag(int id, POINT from, POINT to, UINT modifiers)
+{
+    mousePress(id, from, 0);
+    for (int i = 1; i <= 4; ++i)
+        mouseMove(id, POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}, modifiers);
+    return mouseRelease(id, to, modifiers);
 }
 
 ScriptedDriver::Script& ScriptedDriver::Script::setText(int id, std::string text)
@@ -264,6 +346,56 @@ ScriptedDriver::Script& ScriptedDriver::expectPump(UINT windowTemplateId)
     return m_queue.back()->script;
 }
 
+void ScriptedDriver::expectPrintDialog(std::string pdfPath)
+{
+    auto e = std::make_unique<Expectation>();
+    e->kind = Expectation::PrintDialog;
+    e->paths = {std::move(pdfPath)};
+    m_queue.push_back(std::move(e));
+}
+
+void ScriptedDriver::expectPrintDialogCancel()
+{
+    auto e = std::make_unique<Expectation>();
+    e->kind = Expectation::PrintDialog;
+    e->cancel = true;
+    m_queue.push_back(std::move(e));
+}
+
+void ScriptedDriver::expectPrintPreview()
+{
+    auto e = std::make_unique<Expectation>();
+    e->kind = Expectation::PrintPreview;
+    m_queue.push_back(std::move(e));
+}
+
+bool ScriptedDriver::printDialog(const PrintDialogRequest&, std::string& pdfPath)
+{
+    m_log.push_back("print dialog");
+    Expectation* head = m_queue.empty() ? nullptr : m_queue.front().get();
+    if (!head || head->kind != Expectation::PrintDialog) {
+        fail(std::string("unexpected print dialog") + (head ? " while expecting " + describe(*head) : std::string()));
+        return false;
+    }
+    bool chosen = !head->cancel;
+    if (chosen)
+        pdfPath = head->paths.front();
+    m_queue.pop_front();
+    return chosen;
+}
+
+void ScriptedDriver::printPreview(int pageCount)
+{
+    m_log.push_back("print preview " + std::to_string(pageCount));
+    m_previewPages = pageCount;
+    Expectation* head = m_queue.empty() ? nullptr : m_queue.front().get();
+    if (!head || head->kind != Expectation::PrintPreview) {
+        fail(std::string("unexpected print preview") + (head ? " while expecting " + describe(*head) : std::string()));
+        return;
+    }
+    m_queue.pop_front();
+}
+
 void ScriptedDriver::setFailureHandler(std::function<void(const std::string&)> handler)
 {
     m_failureHandler = std::move(handler);
@@ -285,6 +417,8 @@ std::string ScriptedDriver::describe(const Expectation& e) const
     case Expectation::BoxText: return "message box '" + e.text + "'";
     case Expectation::Dialog: return "dialog " + std::to_string(e.id);
     case Expectation::FileDialog: return "file dialog";
+    case Expectation::PrintDialog: return "print dialog";
+    case Expectation::PrintPreview: return "print preview";
     default: return "pump on window " + std::to_string(e.id);
     }
 }
@@ -445,9 +579,26 @@ bool ScriptedDriver::act(CWnd& window, const ScriptedAction& a)
         QWidget* target = w->window()->focusWidget() ? w->window()->focusWidget() : w;
         if (a.controlId)
             target = w;
-        sendKey(target, static_cast<UINT>(a.row));
+        sendKey(target, static_cast<UINT>(a.row), a.flags, std::max(0, a.column));
         return true;
     }
+    case ScriptedAction::ClickAt: {
+        Qt::MouseButton button = a.on ? Qt::LeftButton : Qt::RightButton;
+        QPointer<QWidget> alive(w);
+        sendMouse(w, QEvent::MouseButtonPress, a.point, button, button, a.flags);
+        if (alive)
+            sendMouse(w, QEvent::MouseButtonRelease, a.point, button, Qt::NoButton, a.flags);
+        return true;
+    }
+    case ScriptedAction::MousePress:
+        sendMouse(w, QEvent::MouseButtonPress, a.point, Qt::LeftButton, Qt::LeftButton, a.flags);
+        return true;
+    case ScriptedAction::MouseMove:
+        sendMouse(w, QEvent::MouseMove, a.point, Qt::NoButton, a.on ? Qt::LeftButton : Qt::NoButton, a.flags);
+        return true;
+    case ScriptedAction::MouseRelease:
+        sendMouse(w, QEvent::MouseButtonRelease, a.point, Qt::LeftButton, Qt::NoButton, a.flags);
+        return true;
     case ScriptedAction::CloseBox: {
         QWidget* top = w->window();
         CWnd* topWnd = WindowHost::fromWidget(top) ? WindowHost::fromWidget(top)->wnd : nullptr;

@@ -15,6 +15,7 @@
 class CWnd;
 class QPainter;
 struct IDispatch;
+class QMouseEvent;
 
 namespace vq {
 
@@ -37,6 +38,9 @@ public:
 
     // Routes a Qt event into the attached window's procedure; base is Qt's own handling.
     bool routeEvent(QEvent* e, const std::function<bool(QEvent*)>& base);
+
+    // Routes a mouse event at a point of the client area (widgets whose input arrives on an inner widget).
+    bool routeMouseAt(QMouseEvent* e, QPoint clientPos, const std::function<bool(QEvent*)>& base);
 
     // The window text as the window keeps it; controls show it their own way.
     virtual void setText(const std::string& text);
