@@ -33,7 +33,9 @@ public:
         if (area) {
             m_sub = area->addSubWindow(this);
             m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            // Both start hidden: showing the frame shows its sub-window.
             m_sub->hide();
+            QWidget::setVisible(false);
         }
     }
     QMdiSubWindow* subWindow() const { return m_sub; }

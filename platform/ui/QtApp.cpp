@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QStyleFactory>
+#include <algorithm>
 #include <clocale>
 #include <memory>
 #include <vector>
@@ -42,6 +43,12 @@ std::vector<Hook>& hooks()
 }
 
 uintptr_t g_nextHook = 1;
+
+std::vector<QEvent*>& keysInDelivery()
+{
+    static std::vector<QEvent*> keys;
+    return keys;
+}
 
 // Input for a window disabled by a modal dialog is dropped, as Win32 does for
 // a disabled owner; keys pass the hooks and PreTranslateMessage first.
@@ -88,12 +95,9 @@ private:
     bool filterKey(QWidget* w, QKeyEvent* e)
     {
         // A key the target ignored travels on to its parents as the same event: handle it once.
-        // (Another event may come at the same address later, sent to the same widget again.)
-        bool travelling = e == m_lastKey && m_lastReceiver && m_lastReceiver != w && w->isAncestorOf(m_lastReceiver);
-        m_lastKey = e;
-        m_lastReceiver = w;
-        if (travelling)
+        if (std::find(keysInDelivery().begin(), keysInDelivery().end(), e) != keysInDelivery().end())
             return false;
+        keysInDelivery().push_back(e);
         UINT vk = vq::virtualKeyOf(e->key());
         if (vk == 0)
             return false;
@@ -117,9 +121,24 @@ private:
         msg.time = GetTickCount();
         return vq::preTranslate(msg);
     }
+};
 
-    QEvent* m_lastKey = nullptr;
-    QPointer<QWidget> m_lastReceiver;
+// The application knows when the delivery of a key event ends, so that the
+// filter handles each key once, however far it travels to the parents.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return QApplication::notify(receiver, e);
+        auto& keys = keysInDelivery();
+        bool outer = std::find(keys.begin(), keys.end(), e) == keys.end();
+        bool result = QApplication::notify(receiver, e);
+        if (outer)
+            std::erase(keysInDelivery(), e);
+        return result;
+    }
 };
 
 QPalette fixedPalette()
@@ -186,7 +205,7 @@ QApplication* vq::ensureQtApplication()
     c.argv.push_back(nullptr);
     c.argc = static_cast<int>(c.args.size());
     // Lives for the rest of the process: widgets of static objects may outlive any scope.
-    auto* app = new QApplication(c.argc, c.argv.data());
+    auto* app = new Application(c.argc, c.argv.data());
     // Qt takes the user's locale for the C library; numbers in text stay in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setStyle(QStyleFactory::create("Fusion"));

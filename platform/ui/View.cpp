@@ -149,11 +149,12 @@ void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
 
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
-void CView::printPages(CPrintInfo& info, QPrinter& printer)
+int CView::printPages(CPrintInfo& info, QPrinter& printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return 0;
+    int printed = 0;
     CDC dc;
     dc.m_bPrinting = TRUE;
     dc.attachPainter(&painter, widget() ? widget()->font() : QFont());
@@ -172,11 +173,13 @@ void CView::printPages(CPrintInfo& info, QPrinter& printer)
         dc.SaveDC();
         OnPrint(&dc, &info);
         dc.RestoreDC(-1);
+        ++printed;
     }
     if (CWnd::FromHandlePermanent(self) == this)
         OnEndPrinting(&dc, &info);
     dc.detachPainter();
     painter.end();
+    return printed;
 }
 
 void CView::OnFilePrint()
@@ -209,8 +212,7 @@ void CView::OnFilePrintPreview()
         if (CWnd::FromHandlePermanent(self) != this)
             return;
         info.m_bContinuePrinting = TRUE;
-        printPages(info, *printer);
-        pages = static_cast<int>(info.m_nCurPage - info.GetMinPage() + 1);
+        pages = printPages(info, *printer);
     });
     if (d) {
         dialog.show();

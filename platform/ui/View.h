@@ -96,8 +96,8 @@ protected:
     friend class CDocument;
 
 private:
-    // Prints the pages of one job on the job's printer.
-    void printPages(CPrintInfo& info, QPrinter& printer);
+    // Prints the pages of one job on the job's printer; the number of pages printed.
+    int printPages(CPrintInfo& info, QPrinter& printer);
 };
 
 class CFormView : public CView {
