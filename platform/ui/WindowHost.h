@@ -53,6 +53,8 @@ public:
     virtual void styleChanged(DWORD oldStyle) {}
     // The control's own reaction to gaining or losing the focus (its notifications).
     virtual void focusChanged(bool gained) {}
+    // The control's default answer to a message of its own kind; false: none.
+    virtual bool windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) { return false; }
     // The control site: the automation interface of a control made by class id (no reference added), or NULL.
     virtual IDispatch* controlDispatch() { return nullptr; }
     // A person's action that the control takes itself (grids, charts); false: not taken.

@@ -334,7 +334,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         dc->FillSolidRect(rc, GetSysColor(COLOR_BTNFACE));
         return TRUE;
     }
-    default: return 0;
+    default: {
+        // A control answers its own messages (TVM_ of the tree control).
+        LRESULT r = 0;
+        if (h && h->windowMessage(message, wParam, lParam, r))
+            return r;
+        return 0;
+    }
     }
 }
 
