@@ -241,3 +241,14 @@ HMETAFILE vqChartGetPicture(HWND chart) {
     QSize size = w->pictureSize();
     return vq::createMetaFile(w->engine().picture(size), SIZE{size.width(), size.height()});
 }
+
+BOOL vqChartSetSubsetLabel(HWND chart, UINT subset, const char* label) {
+    OrdinalChartWidget* w = chartOf(chart);
+    if (!w || !label || subset > 100000)
+        return FALSE;
+    std::vector<std::string>& labels = w->engine().content().labels;
+    if (labels.size() <= subset)
+        labels.resize(subset + 1);
+    labels[subset] = label;
+    return TRUE;
+}

@@ -52,6 +52,8 @@ BOOL vqChartReinitialize(HWND chart);
 BOOL vqChartSetImageSize(HWND chart, int width, int height);
 // [23] The chart drawn at the image size; the caller frees it with DeleteMetaFile.
 HMETAFILE vqChartGetPicture(HWND chart);
+// Not a role of the library's: the legend text of a subset (hosts name their curves).
+BOOL vqChartSetSubsetLabel(HWND chart, UINT subset, const char* label);
 
 namespace vq::chart {
 class ChartEngine;

@@ -106,10 +106,8 @@ GridEngine::GridEngine(double unitsPerPixel, int defaultColWidth, int defaultRow
 void GridEngine::setSize(int rows, int cols) {
     m_cells.resize(rows, cols);
     m_colWidths.resize(static_cast<size_t>(std::max(0, cols)), -1);
-    m_fixedRows = std::min(m_fixedRows, this->rows());
-    m_fixedCols = std::min(m_fixedCols, this->cols());
-    m_topRow = std::clamp(m_topRow, m_fixedRows, std::max(m_fixedRows, this->rows() - 1));
-    m_leftCol = std::clamp(m_leftCol, m_fixedCols, std::max(m_fixedCols, this->cols() - 1));
+    m_topRow = std::clamp(m_topRow, fixedRows(), std::max(fixedRows(), this->rows() - 1));
+    m_leftCol = std::clamp(m_leftCol, fixedCols(), std::max(fixedCols(), this->cols() - 1));
     m_cursor = clamp(m_cursor);
     m_selEnd = clamp(m_selEnd);
 }
@@ -145,12 +143,12 @@ int GridEngine::rowHeightPixels() const {
 }
 
 void GridEngine::setTopRow(int row) {
-    if (row >= m_fixedRows && row < rows())
+    if (row >= fixedRows() && row < rows())
         m_topRow = row;
 }
 
 void GridEngine::setLeftCol(int col) {
-    if (col >= m_fixedCols && col < cols())
+    if (col >= fixedCols() && col < cols())
         m_leftCol = col;
 }
 
@@ -168,8 +166,8 @@ bool GridEngine::cellAt(int x, int y, CellPos& out) const {
         return false;
     int h = rowHeightPixels();
     int row = y / h;
-    if (row >= m_fixedRows)
-        row = m_topRow + (row - m_fixedRows);
+    if (row >= fixedRows())
+        row = m_topRow + (row - fixedRows());
     if (row >= rows())
         return false;
     int left = 0;
@@ -187,10 +185,10 @@ bool GridEngine::cellAt(int x, int y, CellPos& out) const {
 bool GridEngine::cellRect(CellPos p, int& x, int& y, int& w, int& h) const {
     if (p.row < 0 || p.col < 0 || p.row >= rows() || p.col >= cols())
         return false;
-    if ((p.row >= m_fixedRows && p.row < m_topRow) || (p.col >= m_fixedCols && p.col < m_leftCol))
+    if ((p.row >= fixedRows() && p.row < m_topRow) || (p.col >= fixedCols() && p.col < m_leftCol))
         return false;
     h = rowHeightPixels();
-    y = (p.row < m_fixedRows ? p.row : m_fixedRows + (p.row - m_topRow)) * h;
+    y = (p.row < fixedRows() ? p.row : fixedRows() + (p.row - m_topRow)) * h;
     x = 0;
     for (int c = firstShownCol(); c < p.col; c = nextShownCol(c))
         x += colWidthPixels(c);

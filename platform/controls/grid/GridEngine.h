@@ -5,6 +5,7 @@
 // cursor cell with the far corner of the selection rectangle. The widget
 // draws it; each façade puts its own rules on top (what a put out of range
 // does, whether cells can be edited).
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,8 +63,9 @@ public:
     // Keeps texts, widths, the cursor and the selection inside the new size.
     void setSize(int rows, int cols);
 
-    int fixedRows() const { return m_fixedRows; }
-    int fixedCols() const { return m_fixedCols; }
+    // The fixed rows and columns asked for, as far as the grid has them.
+    int fixedRows() const { return std::min(m_fixedRows, rows()); }
+    int fixedCols() const { return std::min(m_fixedCols, cols()); }
     void setFixedRows(int n);
     void setFixedCols(int n);
 
@@ -93,10 +95,10 @@ public:
     // The pixel rectangle of a cell on screen (x, y, width, height); false when it is scrolled away.
     bool cellRect(CellPos p, int& x, int& y, int& w, int& h) const;
     // Columns on screen from the left: the fixed ones, then the scrollable ones from leftCol.
-    int firstShownCol() const { return m_fixedCols > 0 ? 0 : m_leftCol; }
-    int nextShownCol(int col) const { return col + 1 == m_fixedCols ? m_leftCol : col + 1; }
-    int firstShownRow() const { return m_fixedRows > 0 ? 0 : m_topRow; }
-    int nextShownRow(int row) const { return row + 1 == m_fixedRows ? m_topRow : row + 1; }
+    int firstShownCol() const { return fixedCols() > 0 ? 0 : m_leftCol; }
+    int nextShownCol(int col) const { return col + 1 == fixedCols() ? m_leftCol : col + 1; }
+    int firstShownRow() const { return fixedRows() > 0 ? 0 : m_topRow; }
+    int nextShownRow(int row) const { return row + 1 == fixedRows() ? m_topRow : row + 1; }
 
 private:
     CellPos clamp(CellPos p) const;
