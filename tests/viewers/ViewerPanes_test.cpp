@@ -496,3 +496,48 @@ TEST_F(ViewerFrames, ListSelectorsKeepOneSelectedRowAndReportOnRelease) {
     EXPECT_EQ(rmv->GetIndex(), rmvList->GetListCtrl().GetNextItem(-1, LVNI_SELECTED));
     EXPECT_GT(rmv->GetIndex(), 0);
 }
+
+namespace {
+int g_tablesDestroyed = 0;
+struct CountedVector : CQoVecFunc {
+    using CQoVecFunc::CQoVecFunc;
+    ~CountedVector() override { ++g_tablesDestroyed; }
+};
+} // namespace
+
+// Closing a viewer clears the data's registrations of its frame, so that data destroyed
+// with the viewer or later never messages it; data destroyed first closes its viewer.
+TEST_F(ViewerFrames, DataAndViewersNeverMessageAFrameThatIsGone) {
+    int messages = 0;
+    vq::FrameCloser previous = vq::setFrameCloser([&](CFrameWnd*) { ++messages; });
+    g_tablesDestroyed = 0;
+    auto* names = new CQoSubsystemTable;
+    names->Add("a");
+    auto* set = new CQoRpmSelFunc("owned");
+    auto* table = new CountedVector("T", names, 2);
+    names->InternalRelease();
+    set->AddRpmData(1000, table);
+    set->AddRpmData(2000, table); // one table held twice
+    CQoSwAxisTableDoc* swaxis = app.openSwAxis(set, 1);
+    CFrameWnd* frame = frameOf(swaxis);
+    table->SetThisFrameWnd(frame); // the set and its table name one frame
+    frame->SendMessage(WM_CLOSE);
+    vq::test::settle();
+    EXPECT_EQ(g_tablesDestroyed, 1) << "the owning document deleted the set, which freed its table once";
+    EXPECT_EQ(messages, 0);
+
+    std::unique_ptr<CQoTableData> spectrum = vqhost::makeSpectrumSample();
+    CQoENDDataDoc* end = app.openEnd(spectrum.get());
+    frameOf(end)->SendMessage(WM_CLOSE);
+    vq::test::settle();
+    spectrum.reset();
+    EXPECT_EQ(messages, 0) << "the closed viewer is no longer registered";
+    vq::setFrameCloser(previous);
+
+    std::unique_ptr<CQoTableData> shown = vqhost::makeSpectrumSample();
+    CQoENDDataDoc* open = app.openEnd(shown.get());
+    HWND h = frameOf(open)->m_hWnd;
+    shown.reset();
+    EXPECT_FALSE(::IsWindow(h)) << "the viewer went with its data";
+    vq::test::settle();
+}
