@@ -44,6 +44,12 @@ std::vector<Hook>& hooks()
 
 uintptr_t g_nextHook = 1;
 
+std::vector<vq::KeyInTranslation>& translating()
+{
+    static std::vector<vq::KeyInTranslation> t;
+    return t;
+}
+
 std::vector<QEvent*>& keysInDelivery()
 {
     static std::vector<QEvent*> keys;
@@ -119,7 +125,10 @@ private:
         msg.wParam = vk;
         msg.lParam = lParam;
         msg.time = GetTickCount();
-        return vq::preTranslate(msg);
+        translating().push_back({msg, e, w});
+        BOOL handled = vq::preTranslate(msg);
+        translating().pop_back();
+        return handled;
     }
 };
 
@@ -379,6 +388,8 @@ BOOL vq::callKeyboardHooks(UINT vk, LPARAM lParam)
 {
     return !hooks().empty() && runHook(0, HC_ACTION, vk, lParam) != 0;
 }
+
+const vq::KeyInTranslation* vq::keyInTranslation() { return translating().empty() ? nullptr : &translating().back(); }
 
 BOOL vq::preTranslate(MSG& msg)
 {

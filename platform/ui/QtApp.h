@@ -12,6 +12,8 @@
 #include "platform/ui/WinUser.h"
 
 class QApplication;
+class QEvent;
+class QWidget;
 
 namespace vq {
 
@@ -59,6 +61,15 @@ public:
     EventModifiers(const EventModifiers&) = delete;
     EventModifiers& operator=(const EventModifiers&) = delete;
 };
+
+// The key whose message PreTranslateMessage is looking at: dispatching that
+// message to its window gives the window Qt's own handling of the key.
+struct KeyInTranslation {
+    MSG msg;
+    QEvent* event;
+    QWidget* receiver;
+};
+const KeyInTranslation* keyInTranslation();
 
 // Runs the keyboard hooks for a key; TRUE when one of them ate it.
 BOOL callKeyboardHooks(UINT vk, LPARAM lParam);

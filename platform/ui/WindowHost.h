@@ -53,6 +53,8 @@ public:
     virtual void styleChanged(DWORD oldStyle) {}
     // The control's own reaction to gaining or losing the focus (its notifications).
     virtual void focusChanged(bool gained) {}
+    // Qt's own handling of an event of the widget, past the window procedure.
+    virtual bool qtEvent(QEvent*) { return false; }
     // The control's default answer to a message of its own kind; false: none.
     virtual bool windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) { return false; }
     // The control site: the automation interface of a control made by class id (no reference added), or NULL.
@@ -96,6 +98,8 @@ public:
         : Base(std::forward<Args>(args)...), WindowHost(this, topLevel)
     {
     }
+
+    bool qtEvent(QEvent* e) override { return Base::event(e); }
 
 protected:
     bool event(QEvent* e) override

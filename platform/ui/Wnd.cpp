@@ -828,7 +828,9 @@ CWnd* CWnd::SetCapture()
 {
     CWnd* old = g_capture;
     if (QWidget* w = widget()) {
-        w->grabMouse();
+        // Offscreen there is no pointer to grab; the capture is the layer's own.
+        if (!vq::isHeadless())
+            w->grabMouse();
         g_capture = this;
     }
     return old;
@@ -1211,7 +1213,8 @@ BOOL ReleaseCapture()
     CWnd* old = g_capture;
     g_capture = nullptr;
     if (old && old->widget()) {
-        old->widget()->releaseMouse();
+        if (!vq::isHeadless())
+            old->widget()->releaseMouse();
         old->SendMessage(WM_CAPTURECHANGED, 0, 0);
     }
     return TRUE;

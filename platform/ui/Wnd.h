@@ -214,6 +214,8 @@ BOOL ReleaseCapture();
 // The cursor shown over the program's windows (tests read it back); SetCursor returns the previous one.
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
+// The high bit is set while the key is down (during a routed input event: as that event had it).
+SHORT GetKeyState(int nVirtKey);
 HWND GetCapture();
 HWND GetFocus();
 BOOL IsWindow(HWND hWnd);
