@@ -357,8 +357,11 @@ void ChartEngine::render(QPainter& p, QSize size) const {
             p.save();
             p.setClipRect(l.axisRects[axis].adjusted(0, 0, 1, 1));
             QColor colour = qColor(subsetColor(sub));
-            p.setPen(QPen(colour, std::max(1.0, (heavy ? 2.5 : 1.2) * s), Qt::SolidLine, Qt::RoundCap,
-                          Qt::RoundJoin));
+            // Plain lines are drawn hard-edged, a whole number of pixels wide: a thousand curves paint
+            // in a few milliseconds; the highlighted ones are smooth.
+            p.setRenderHint(QPainter::Antialiasing, heavy);
+            double width = heavy ? 2.5 * s : std::max(1.0, std::round(1.2 * s));
+            p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPolygonF line;
             line.reserve(c.points);
             for (int pt = 0; pt < c.points; ++pt)

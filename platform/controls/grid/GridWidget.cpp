@@ -81,9 +81,19 @@ void GridWidget::layoutChanged() {
 void GridWidget::cellChanged(int row, int col) {
     if (!isVisible())
         return;
-    int x, y, w, h;
-    if (m_engine.cellRect({row, col}, x, y, w, h) && x < width() && y < height())
-        update(QRect(x, y, w, h));
+    // Only a cell on screen is repainted; most puts of a large fill land off screen.
+    const GridEngine& g = m_engine;
+    int h = g.rowHeightPixels();
+    bool rowShown = row < g.fixedRows() || (row >= g.topRow() && row - g.topRow() < height() / h + 1);
+    if (!rowShown || (col >= g.fixedCols() && col < g.leftCol()))
+        return;
+    int x = 0;
+    for (int c = g.firstShownCol(); c < col && x < width(); c = g.nextShownCol(c))
+        x += g.colWidthPixels(c);
+    if (x >= width())
+        return;
+    int y = (row < g.fixedRows() ? row : g.fixedRows() + (row - g.topRow())) * h;
+    update(QRect(x, y, g.colWidthPixels(col), h));
 }
 
 void GridWidget::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FrameworkIds.h"
+#include "platform/ui/QtApp.h"
 #include "tests/datacore/HostStrings.h"
 
 namespace vqhost {
@@ -110,6 +111,7 @@ vq::MenuTemplate mainMenu() {
 
 vq::ResourceTable hostResources() {
     using namespace vq::dlg;
+    vq::ensureQtApplication(); // the images are drawn with Qt
     vq::ResourceTable t = vqtest::hostStringTable();
     t.moduleName = "viewer host";
     t.strings[kMainFrame] = "Viewer host";
