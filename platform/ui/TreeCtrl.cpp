@@ -533,12 +533,12 @@ public:
             x += iconSize().width() + 3;
         }
         QRect label(x, y, labelWidth(n), h);
-        if (highlight) {
-            bool focused = hasFocus() || (m_editor && m_editor->widget() && m_editor->widget()->hasFocus());
+        // Selected items show in the highlight while the control or its editor has the focus, grey otherwise.
+        bool focused = hasFocus() || (m_editor && m_editor->widget() && m_editor->widget()->hasFocus());
+        if (highlight)
             p.fillRect(label, toQColor(GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE)));
-        }
         p.setFont(font());
-        p.setPen(toQColor(highlight && hasFocus() ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT)));
+        p.setPen(toQColor(GetSysColor(highlight && focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT)));
         p.drawText(label.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(n->text));
         if (handleOf(n) == m_caret && hasFocus()) {
             p.setPen(QPen(toQColor(GetSysColor(COLOR_WINDOWTEXT)), 1, Qt::DotLine));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <map>
 
@@ -376,6 +377,38 @@ TEST_F(ExTreeViewTest, TheLabelEditorKeepsItsKeysFromTheFramesAccelerators)
     key(VK_F1 + 4, MK_CONTROL);
     key(VK_DELETE);
     EXPECT_EQ(commands(), (std::vector<std::string>{"refresh", "delete"}));
+}
+
+// Mid-drag with Shift held: the drag image over the target and the drag-with-Shift
+// cursor (drawn into the picture at the mouse: offscreen nothing shows a cursor).
+TEST_F(ExTreeViewTest, Screenshot)
+{
+    close();
+    open(true);
+    tree().SetItemText(item["b"], "ダッシュパネル b");
+    tree().SetItemText(item["Q"], "フロア Q");
+    POINT from = at("b"), to = at("Q");
+    to.x += 6;
+    auto& s = script();
+    s.mousePress(0, from);
+    for (int i = 1; i <= 4; ++i)
+        s.mouseMove(0, POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}, MK_SHIFT);
+    act(s);
+    ASSERT_TRUE(view->isDragging());
+    ASSERT_TRUE(cursorIs(11302));
+    vq::test::settle();
+    QImage image = frame->widget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    CPoint mouse(to);
+    view->ClientToScreen(&mouse);
+    QPoint inFrame = frame->widget()->mapFromGlobal(QPoint(mouse.x, mouse.y));
+    HCURSOR cursor = GetCursor();
+    QPainter p(&image);
+    p.drawImage(inFrame - QPoint(cursor->hotSpot.x, cursor->hotSpot.y), cursor->image);
+    p.end();
+    std::string path = vq::test::screenshotDir() + "/viewers_drag_tree.png";
+    EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+    act(script().mouseRelease(0, to, MK_SHIFT));
+    EXPECT_EQ(children(item["Q"]), "q1,ダッシュパネル b");
 }
 
 } // namespace

@@ -7,14 +7,20 @@
 // parent item that went.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <map>
 
 #include "datacore/model/MElement.h"
 #include "datacore/viewers/MElementTreeView.h"
 #include "datacore/viewers/MTreeCtrl.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ImageList.h"
 #include "tests/ui/UiTest.h"
+#include "tests/viewers/host/HostResources.h"
 
 namespace {
 
@@ -294,6 +300,65 @@ TEST_F(MElementTreeViewTest, TheHostsClickEntryOfTheControlRangesFromTheOldCaret
     control.SelChanged(MK_SHIFT, CPoint(5, 95)); // nothing there: nothing changes
     EXPECT_EQ(selection(), "A1A2B");
     EXPECT_EQ(control.GetFirstSelectedElement(), m.A1);
+}
+
+// What the engineer sees: elements with their images by id, a multi-selection
+// with its caret, and the label editor open on another element.
+TEST_F(MElementTreeViewTest, Screenshot)
+{
+    vq::ScopedResources host{vq::ResourceOwner::Host, vqhost::hostResources()};
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 93, 0));
+    QImage blank(16, 16, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    for (UINT id = 0; id < vqhost::kFirstElementImage; ++id)
+        images.addImage(blank);
+    for (UINT id = vqhost::kFirstElementImage; id <= vqhost::kLastElementImage; ++id) {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.LoadBitmap(id));
+        images.Add(&bitmap, RGB(255, 0, 255));
+    }
+    view->ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS);
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    tree.SetImageList(&images, TVSIL_NORMAL);
+    control.ShowWindow(SW_HIDE);
+    frame->MoveWindow(0, 0, 320, 260);
+    frame->ShowWindow(SW_SHOW);
+
+    CMElement model("車体モデル", nullptr, 87);
+    const char* groups[] = {"ルーフ", "フロア", "ダッシュ"};
+    for (int g = 0; g < 3; ++g) {
+        auto* group = new CMElement(groups[g], &model, 88 + g);
+        model.AddChild(group);
+        for (int i = 1; i <= 3; ++i) {
+            auto* plate = new CMElement(CString(("Plate " + std::to_string(g * 3 + i)).c_str()), group, 91 + (i % 2));
+            group->AddChild(plate);
+        }
+    }
+    view->AddElement(&model, FALSE);
+    expandAll(tree);
+    vq::ScriptedDriver::Script s;
+    auto at = [&](int g, int i) {
+        CMElement* e = model.GetChild(g)->GetChild(i);
+        CRect r;
+        tree.GetItemRect(view->itemTable().GetTreeItem(e)->GetTreeItem(), r, TRUE);
+        return POINT{r.CenterPoint().x, r.CenterPoint().y};
+    };
+    s.clickAt(0, at(0, 0)).clickAt(0, at(0, 2), MK_SHIFT).clickAt(0, at(1, 1), MK_CONTROL);
+    for (const vq::ScriptedAction& a : s.actions)
+        driver.act(*view, a);
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Plate 3");
+    CEdit* editor = tree.EditLabel(view->itemTable().GetTreeItem(model.GetChild(2))->GetTreeItem());
+    ASSERT_NE(editor, nullptr);
+    driver.act(*editor, vq::ScriptedAction{vq::ScriptedAction::SetText, 0, "ダッシュパネル"});
+    vq::test::settle();
+    QImage image = frame->widget()->grab().toImage();
+    std::string path = vq::test::screenshotDir() + "/viewers_element_tree.png";
+    EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+    tree.EndEditLabelNow(TRUE);
+    tree.SetImageList(nullptr, TVSIL_NORMAL);
+    view->itemTable().clearRecords();
+    tree.DeleteAllItems();
 }
 
 } // namespace
