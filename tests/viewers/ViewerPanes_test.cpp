@@ -26,6 +26,7 @@
 #include "platform/controls/OrdinalChart.h"
 #include "tests/viewers/ViewerTest.h"
 #include "tests/viewers/host/HostResources.h"
+#include "tests/viewers/host/HostTrees.h"
 
 using namespace vqtest;
 
@@ -540,4 +541,35 @@ TEST_F(ViewerFrames, DataAndViewersNeverMessageAFrameThatIsGone) {
     shown.reset();
     EXPECT_FALSE(::IsWindow(h)) << "the viewer went with its data";
     vq::test::settle();
+}
+
+// The host's element tree: Delete removes the selected elements (taken before the key's default
+// handling clears the selection).
+TEST_F(ViewerFrames, DeleteInTheElementTreeRemovesTheSelectedElements) {
+    auto* doc = dynamic_cast<vqhost::HostTreeDoc*>(app.treeTemplate->OpenDocumentFile(nullptr));
+    ASSERT_NE(doc, nullptr);
+    auto* view = paneOf<vqhost::HostElementTree>(doc, 0);
+    if (!view) {
+        POSITION pos = doc->GetFirstViewPosition();
+        view = dynamic_cast<vqhost::HostElementTree*>(doc->GetNextView(pos));
+    }
+    ASSERT_NE(view, nullptr);
+    CMElement* body = doc->root()->GetChild(0);
+    ASSERT_EQ(body->GetName(), "Body");
+    ASSERT_EQ(body->GetChildCount(), 3);
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    HTREEITEM bodyItem = tree.GetChildItem(tree.GetRootItem()); // under the data set's item
+    HTREEITEM floor = tree.GetChildItem(bodyItem);
+    HTREEITEM roof = tree.GetNextSiblingItem(floor);
+    ASSERT_EQ(tree.GetItemText(roof), "Roof");
+    view->SelectItems(floor, roof);
+    vq::test::Driver::Script keys;
+    keys.key(VK_DELETE);
+    vq::ScriptedAction del = keys.actions[0];
+    del.controlId = 0;
+    view->SetFocus();
+    driver.act(*view, del);
+    ASSERT_EQ(body->GetChildCount(), 1);
+    EXPECT_EQ(body->GetChild(0)->GetName(), "Dash");
+    EXPECT_EQ(tree.GetItemText(tree.GetChildItem(bodyItem)), "Dash");
 }

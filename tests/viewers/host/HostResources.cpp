@@ -93,7 +93,9 @@ vq::MenuTemplate mainMenu() {
                  0,
                  {MenuItem{"Open &END sample", ID_SAMPLE_END}, MenuItem{"Open &RMV sample", ID_SAMPLE_RMV},
                   MenuItem{"Open &HSEA sample", ID_SAMPLE_HSEA},
-                  MenuItem{"Open &swept-axis sample", ID_SAMPLE_SWAXIS}, MenuItem{},
+                  MenuItem{"Open &swept-axis sample", ID_SAMPLE_SWAXIS},
+                  MenuItem{"Open the element &tree", ID_ELEMENT_TREE},
+                  MenuItem{"Open the dra&g tree", ID_DRAG_TREE}, MenuItem{},
                   MenuItem{"&Delete the sample's data", ID_DELETE_SAMPLE_DATA}, MenuItem{},
                   MenuItem{"&Print...\tCtrl+P", ID_FILE_PRINT},
                   MenuItem{"Print Pre&view", ID_FILE_PRINT_PREVIEW}, MenuItem{"&Close", ID_FILE_CLOSE},
@@ -133,8 +135,16 @@ vq::ResourceTable hostResources() {
 
     for (UINT id = kFirstCursor; id <= kLastCursor; ++id)
         t.icons[id] = {keep(cursorImage(id))};
-    for (UINT id = kFirstElementImage; id <= kLastElementImage; ++id)
-        t.bitmaps[id] = keep(elementImage(id));
+    for (UINT id = kFirstElementImage; id <= kLastElementImage; ++id) {
+        vq::ImageData png = keep(elementImage(id));
+        t.bitmaps[id] = png;
+        t.icons[id] = {png};
+    }
+    QImage blank(16, 16, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    t.icons[kBlankImage] = {keep(blank)};
+    t.strings[kTreeDocument] = "\nElements\nElements";
+    t.strings[kDragDocument] = "\nDrag\nDrag";
     return t;
 }
 

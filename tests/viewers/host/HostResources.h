@@ -17,6 +17,9 @@ constexpr UINT kSelectForm = 11402, kSelectList = 11306;
 constexpr UINT kGridForm = 11403, kGrid = 11307;
 constexpr UINT kFirstCursor = 11301, kLastCursor = 11303;
 constexpr UINT kFirstElementImage = 87, kLastElementImage = 92;
+constexpr UINT kBlankImage = 11399; // a transparent image for the indexes of no element id
+constexpr UINT kTreeDocument = 133, kDragDocument = 134;
+constexpr UINT ID_ELEMENT_TREE = 32805, ID_DRAG_TREE = 32806;
 
 vq::ResourceTable hostResources();
 

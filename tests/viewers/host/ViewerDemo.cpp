@@ -15,6 +15,8 @@ public:
         for (UINT id :
              {vqhost::ID_SAMPLE_END, vqhost::ID_SAMPLE_RMV, vqhost::ID_SAMPLE_HSEA, vqhost::ID_SAMPLE_SWAXIS})
             openSample(id);
+        treeTemplate->OpenDocumentFile(nullptr);
+        dragTemplate->OpenDocumentFile(nullptr);
         if (auto* main = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd))
             main->MDITile();
         return TRUE;

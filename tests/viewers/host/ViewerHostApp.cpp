@@ -14,6 +14,7 @@
 #include "datacore/viewers/QoSwAxisTableDoc.h"
 #include "platform/ui/FrameworkIds.h"
 #include "tests/viewers/host/HostResources.h"
+#include "tests/viewers/host/HostTrees.h"
 #include "tests/viewers/host/HostViewers.h"
 
 namespace vqhost {
@@ -103,7 +104,12 @@ BOOL ViewerHostApp::InitInstance() {
                                          RUNTIME_CLASS(HostHseaFrame), RUNTIME_CLASS(HostHseaGrid));
     swAxisTemplate = new CMultiDocTemplate(kSwAxisDocument, RUNTIME_CLASS(CQoSwAxisTableDoc),
                                            RUNTIME_CLASS(HostSwAxisFrame), RUNTIME_CLASS(HostSwAxisGrid));
-    for (CDocTemplate* t : {endTemplate, rmvTemplate, hseaTemplate, swAxisTemplate})
+    treeTemplate = new CMultiDocTemplate(kTreeDocument, RUNTIME_CLASS(HostTreeDoc),
+                                         RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(HostElementTree));
+    dragTemplate = new CMultiDocTemplate(kDragDocument, RUNTIME_CLASS(HostDragDoc),
+                                         RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(HostDragTree));
+    for (CDocTemplate* t :
+         {endTemplate, rmvTemplate, hseaTemplate, swAxisTemplate, treeTemplate, dragTemplate})
         AddDocTemplate(t);
     auto* main = new HostMainFrame;
     if (!main->LoadFrame(kMainFrame)) {
@@ -226,6 +232,16 @@ void HostMainFrame::OnSample(UINT nID) {
 void HostMainFrame::OnDeleteSampleData() {
     if (auto* app = dynamic_cast<ViewerHostApp*>(AfxGetApp()))
         app->deleteActiveSampleData();
+}
+
+void HostMainFrame::OnElementTree() {
+    if (auto* app = dynamic_cast<ViewerHostApp*>(AfxGetApp()))
+        app->treeTemplate->OpenDocumentFile(nullptr);
+}
+
+void HostMainFrame::OnDragTree() {
+    if (auto* app = dynamic_cast<ViewerHostApp*>(AfxGetApp()))
+        app->dragTemplate->OpenDocumentFile(nullptr);
 }
 
 void HostMainFrame::OnWindowCascade() {

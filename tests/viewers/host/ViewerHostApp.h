@@ -38,6 +38,8 @@ public:
     CMultiDocTemplate* rmvTemplate = nullptr;
     CMultiDocTemplate* hseaTemplate = nullptr;
     CMultiDocTemplate* swAxisTemplate = nullptr;
+    CMultiDocTemplate* treeTemplate = nullptr;
+    CMultiDocTemplate* dragTemplate = nullptr;
 
     // Opens a viewer over data the host keeps (owned = false leaves it to the caller);
     // the data knows its viewer's frame.
@@ -62,6 +64,8 @@ class HostMainFrame : public CMDIFrameWnd {
 protected:
     afx_msg void OnSample(UINT nID);
     afx_msg void OnDeleteSampleData();
+    afx_msg void OnElementTree();
+    afx_msg void OnDragTree();
     afx_msg void OnWindowCascade();
     afx_msg void OnWindowTile();
     DECLARE_MESSAGE_MAP()
