@@ -122,6 +122,7 @@ TEST(SwAxisDocument, CountsIndexesAndTextsFollowTheViewType) {
     EXPECT_EQ(doc.Get1stIndexCount(), 3);
     EXPECT_EQ(doc.Get2ndIndexCount(), 21);
     EXPECT_EQ(doc.Get2ndIndex(0), 100.0);
+    EXPECT_EQ(doc.Get2ndIndex(10), 1000.0) << "the band texts are plain decimals";
     EXPECT_EQ(doc.Get1stIndexAsString(1), "2000");
 
     doc.SetViewType(2);

@@ -244,7 +244,11 @@ TEST_F(ViewerCharts, HighlightSubsetColoursOneSubsetRedAndLeavesBadIndexesAlone)
     ASSERT_NE(chart, nullptr);
     HWND h = chart->GetGraphHandle();
     vqChartSetInt(h, vq::chart::kSubsets, 3);
+    vq::test::settle();
+    int paints = vq::chart::paintCountOf(h);
     chart->HighlightSubset(1);
+    vq::test::settle();
+    EXPECT_EQ(vq::chart::paintCountOf(h), paints + 1) << "one repaint, at once";
     const vq::chart::PropertyStore& store = engineOf(h)->store();
     EXPECT_EQ(*store.ints(vq::chart::kSubsetColors), (std::vector<int>{0x808080, 0x0000FF, 0x808080}));
     EXPECT_EQ(*store.ints(vq::chart::kSubsetPointTypes), (std::vector<int>{0, 11, 0}));
