@@ -52,15 +52,20 @@ HostTreeDoc::~HostTreeDoc() = default;
 
 void fillElementImages(CImageList& list) {
     list.Create(16, 16, ILC_COLOR32, kLastElementImage + 1, 0);
-    HICON blank =
-        static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCE(kBlankImage), IMAGE_ICON, 16, 16, LR_SHARED));
+    auto load = [](UINT id) {
+        return static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCE(id), IMAGE_ICON, 16, 16, 0));
+    };
+    HICON blank = load(kBlankImage);
     for (UINT i = 0; i <= kLastElementImage; ++i) {
-        HICON icon =
-            i >= kFirstElementImage
-                ? static_cast<HICON>(LoadImage(nullptr, MAKEINTRESOURCE(i), IMAGE_ICON, 16, 16, LR_SHARED))
-                : blank;
-        list.Add(icon);
+        if (i < kFirstElementImage) {
+            list.Add(blank);
+            continue;
+        }
+        HICON icon = load(i);
+        list.Add(icon); // the list keeps a copy
+        DestroyIcon(icon);
     }
+    DestroyIcon(blank);
 }
 
 // --- the element tree -------------------------------------------------------------------
