@@ -14,6 +14,7 @@
 #include "platform/controls/chart/ChartEngine.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/FrameworkIds.h"
 
@@ -576,4 +577,32 @@ TEST_F(ViewerFrames, DeleteInTheElementTreeRemovesTheSelectedElements) {
     ASSERT_EQ(body->GetChildCount(), 1);
     EXPECT_EQ(body->GetChild(0)->GetName(), "Dash");
     EXPECT_EQ(tree.GetItemText(tree.GetChildItem(bodyItem)), "Dash");
+}
+
+// What the demo's menu does: Copy puts the swept-axis grid on the clipboard, Print Preview opens
+// and closes, and deleting a sample's data closes its viewer at once.
+TEST_F(ViewerFrames, TheHostsCommandsCopyPreviewAndCloseWithTheData) {
+    CDocument* swaxis = app.openSample(vqhost::ID_SAMPLE_SWAXIS);
+    ASSERT_NE(swaxis, nullptr);
+    command(ID_EDIT_COPY);
+    std::string copied;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE h = GetClipboardData(CF_TEXT)) {
+            copied = static_cast<const char*>(GlobalLock(static_cast<HGLOBAL>(h)));
+            GlobalUnlock(static_cast<HGLOBAL>(h));
+        }
+        CloseClipboard();
+    }
+    EXPECT_EQ(copied.rfind("Sweep 1000\tSubsystem 1\tSubsystem 2\tSubsystem 3\t\r\n1000\t", 0), 0u) << copied;
+
+    frameOf(swaxis)->SetActiveView(paneOf<CView>(swaxis, 2));
+    driver.expectPrintPreview();
+    command(ID_FILE_PRINT_PREVIEW);
+    vq::test::settle();
+
+    HWND viewer = frameOf(swaxis)->m_hWnd;
+    command(vqhost::ID_DELETE_SAMPLE_DATA);
+    EXPECT_FALSE(::IsWindow(viewer));
+    vq::test::settle();
+    EXPECT_TRUE(app.samples.empty());
 }
