@@ -606,3 +606,29 @@ TEST_F(ViewerFrames, TheHostsCommandsCopyPreviewAndCloseWithTheData) {
     vq::test::settle();
     EXPECT_TRUE(app.samples.empty());
 }
+
+// SetGraphData stores x (the second index) and y (the value) of every point exactly, by subset
+// and point, and the document's five colours.
+TEST_F(ViewerCharts, SetGraphDataStoresEveryPointAndTheColourList) {
+    auto set = std::make_unique<CQoRpmSelFunc>("S");
+    for (double rpm : {1000.0, 2500.0})
+        set->AddRpmData(rpm, vectorFunc("F", {"s1", "s2"}, 3));
+    CQoSwAxisTableDoc* doc = app.openSwAxis(set.get(), 0, 1);
+    auto* chart = paneOf<vqhost::HostSwAxisChart>(doc, 2);
+    ASSERT_NE(chart, nullptr);
+    doc->SetCurSel1stIndex(2); // band 3: values 0.03 (s1) and 0.06 (s2)
+    chart->SetGraphData();
+    HWND h = chart->GetGraphHandle();
+    ASSERT_EQ(vqChartGetInt(h, vq::chart::kSubsets), 2);
+    ASSERT_EQ(vqChartGetInt(h, vq::chart::kPoints), 2);
+    const vq::chart::ChartContent& c = engineOf(h)->content();
+    const float xs[2] = {1000.0f, 2500.0f};
+    const float ys[2][2] = {{0.03f, 0.06f}, {0.03f, 0.06f}}; // by point, then subset
+    for (int s = 0; s < 2; ++s)
+        for (int p = 0; p < 2; ++p) {
+            EXPECT_EQ(c.xAt(s, p), xs[p]) << s << "," << p;
+            EXPECT_EQ(c.yAt(s, p), ys[p][s]) << s << "," << p;
+        }
+    EXPECT_EQ(*engineOf(h)->store().ints(vq::chart::kSubsetColors),
+              (std::vector<int>{0xFF00FF, 0x800000, 0x8000, 0x80, 0x808000}));
+}
