@@ -1,11 +1,15 @@
 // The data viewers at the size of a 1,000-subsystem model, in the viewer host
-// (offscreen): the swept-axis chart's data (50 rpm x 1,000 subsystems x 21
+// (offscreen): element trees of 10,101 elements (adding, a Shift-click over
+// every visible item against one bare ClearSelection walk, the selection,
+// deleting half, ResetItems of 2,000 children); the swept-axis chart's data (50 rpm x 1,000 subsystems x 21
 // bands) against the bare value loop it makes; grids of 22 x 1,001 and
 // 1,001 x 1,001 cells filled through CMSFlexGrid against the same puts on the
 // grid store; column widths, text copy in bytes per second; printing 1,000
 // curves to PDF.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QWidget>
@@ -14,9 +18,11 @@
 #include <memory>
 #include <vector>
 
+#include "datacore/model/MElement.h"
 #include "datacore/model/QoMatFunc.h"
 #include "datacore/model/QoRpmSelFunc.h"
 #include "datacore/model/QoSubsystemTable.h"
+#include "datacore/viewers/MElementTreeView.h"
 #include "datacore/viewers/QoHSEADataTableDoc.h"
 #include "datacore/viewers/QoSwAxisTableDoc.h"
 #include "datacore/viewers/ViewerPanes.h"
@@ -26,7 +32,9 @@
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/WindowHost.h"
 #include "tests/viewers/host/HostViewers.h"
 #include "tests/viewers/host/ViewerHostApp.h"
 
@@ -57,6 +65,160 @@ CQoRpmSelFunc& sweep() {
     static std::unique_ptr<CQoRpmSelFunc> set = vqhost::makeSweepSample("Sweep", 50, 1000, 21);
     return *set;
 }
+
+// --- (1) element trees ------------------------------------------------------------------
+
+// An element tree view in a frame of its own, and a model of 100 x 100 elements under a root.
+struct TreeBench {
+    TreeBench() {
+        host();
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CMElementTreeView);
+        frame = new CFrameWnd;
+        frame->Create(nullptr, "trees", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 600), nullptr, nullptr, 0, &context);
+        frame->InitialUpdateFrame(nullptr, TRUE);
+        view = static_cast<CMElementTreeView*>(frame->GetActiveView());
+        root = std::make_unique<CMElement>("Model", nullptr, 87);
+        for (int g = 0; g < 100; ++g) {
+            auto* group = new CMElement(("Group " + std::to_string(g)).c_str(), root.get(), 88);
+            root->AddChild(group);
+            for (int i = 0; i < 100; ++i)
+                group->AddChild(new CMElement(("Plate " + std::to_string(g * 100 + i)).c_str(), group, 89));
+        }
+    }
+    ~TreeBench() {
+        reset();
+        frame->DestroyWindow();
+        vq::processPendingMessages();
+    }
+    void reset() {
+        view->itemTable().clearRecords();
+        view->GetTreeCtrl().DeleteAllItems();
+        view->itemTable().CreateRootItem(view->tree());
+    }
+    void fill() {
+        view->AddElement(root.get(), FALSE);
+        CTreeCtrl& t = view->GetTreeCtrl();
+        for (HTREEITEM h = t.GetRootItem(); h; h = t.GetNextVisibleItem(h))
+            t.Expand(h, TVE_EXPAND);
+    }
+    void click(HTREEITEM h, Qt::KeyboardModifiers mods) {
+        CTreeCtrl& t = view->GetTreeCtrl();
+        t.EnsureVisible(h);
+        CRect r;
+        t.GetItemRect(h, r, TRUE);
+        QWidget* w = view->widget();
+        QPointF p = QPointF(r.CenterPoint().x, r.CenterPoint().y) + QPointF(view->host()->clientArea().topLeft());
+        QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, mods);
+        QCoreApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, mods);
+        QCoreApplication::sendEvent(w, &release);
+    }
+    HTREEITEM last() {
+        CTreeCtrl& t = view->GetTreeCtrl();
+        return t.GetNextItem(nullptr, TVGN_LASTVISIBLE);
+    }
+    CFrameWnd* frame = nullptr;
+    CMElementTreeView* view = nullptr;
+    std::unique_ptr<CMElement> root;
+};
+
+void TreeAddElements(benchmark::State& state) {
+    TreeBench b;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+        b.view->AddElement(b.root.get(), FALSE);
+    }
+    state.counters["items"] = b.view->itemTable().GetNumberOfTreeItem();
+}
+BENCHMARK(TreeAddElements)->Unit(benchmark::kMillisecond);
+
+// A Shift-click from the first to the last of 10,101 visible items (no paint), against one bare ClearSelection walk.
+void TreeShiftClick(benchmark::State& state) {
+    TreeBench b;
+    b.fill();
+    HTREEITEM first = b.view->GetTreeCtrl().GetRootItem(), last = b.last();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.click(first, Qt::NoModifier);
+        b.view->GetTreeCtrl().EnsureVisible(last);
+        state.ResumeTiming();
+        b.click(last, Qt::ShiftModifier);
+    }
+    CMElementList selected;
+    b.view->GetSelection(&selected);
+    state.counters["selected"] = selected.GetSize();
+}
+BENCHMARK(TreeShiftClick)->Unit(benchmark::kMillisecond);
+
+void TreeClearSelection(benchmark::State& state) {
+    TreeBench b;
+    b.fill();
+    for (auto _ : state)
+        b.view->ClearSelection();
+    state.counters["visible"] = b.view->GetTreeCtrl().GetCount();
+}
+BENCHMARK(TreeClearSelection)->Unit(benchmark::kMillisecond);
+
+void TreeGetSelection(benchmark::State& state) {
+    TreeBench b;
+    b.fill();
+    b.view->SelectItems(b.view->GetTreeCtrl().GetRootItem(), b.last());
+    for (auto _ : state) {
+        CMElementList list;
+        b.view->GetSelection(&list);
+        benchmark::DoNotOptimize(list.GetSize());
+    }
+}
+BENCHMARK(TreeGetSelection)->Unit(benchmark::kMillisecond);
+
+// Deleting 5,000 selected plates (half of every group) through the view, which deletes them from the model too.
+void TreeDeleteElements(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<TreeBench>();
+        b->fill();
+        CMElementList list;
+        for (int g = 0; g < 100; ++g)
+            for (int i = 0; i < 100; i += 2) {
+                CMElement* e = b->root->GetChild(g)->GetChild(i);
+                list.Add(e);
+                b->view->GetTreeCtrl().SetItemState(b->view->itemTable().GetTreeItem(e)->GetTreeItem(), TVIS_SELECTED,
+                                                    TVIS_SELECTED);
+            }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(b->view->DeleteElements(&list));
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TreeDeleteElements)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ResetItems of 2,000 children in a table of 12,101 records after their order changed.
+void TreeResetItems(benchmark::State& state) {
+    TreeBench b;
+    auto* big = new CMElement("Big", b.root.get(), 88);
+    b.root->AddChild(big);
+    for (int i = 0; i < 2000; ++i)
+        big->AddChild(new CMElement(("Item " + std::to_string(100000 + i)).c_str(), big, 2000 - i));
+    b.view->AddElement(b.root.get(), FALSE);
+    bool byName = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (byName)
+            big->SortByName();
+        else
+            big->SortByID();
+        byName = !byName;
+        state.ResumeTiming();
+        b.view->itemTable().ResetItems(big);
+    }
+    state.counters["records"] = b.view->itemTable().GetNumberOfTreeItem();
+}
+BENCHMARK(TreeResetItems)->Unit(benchmark::kMillisecond);
 
 // --- (2) the swept-axis chart ----------------------------------------------------------
 

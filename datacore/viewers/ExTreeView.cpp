@@ -108,6 +108,8 @@ BOOL vq::selectItems(CTreeCtrl& tree, HTREEITEM first, HTREEITEM second)
 
 HTREEITEM vq::firstSelectedItem(CTreeCtrl& tree)
 {
+    if (tree.selectedCount() == 0)
+        return nullptr;
     for (HTREEITEM h = tree.GetRootItem(); h; h = tree.GetNextVisibleItem(h))
         if (selected(tree, h))
             return h;
@@ -116,6 +118,8 @@ HTREEITEM vq::firstSelectedItem(CTreeCtrl& tree)
 
 HTREEITEM vq::nextSelectedItem(CTreeCtrl& tree, HTREEITEM hItem)
 {
+    if (tree.selectedCount() == 0)
+        return nullptr;
     for (HTREEITEM h = tree.GetNextVisibleItem(hItem); h; h = tree.GetNextVisibleItem(h))
         if (selected(tree, h))
             return h;

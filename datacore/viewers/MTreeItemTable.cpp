@@ -98,10 +98,17 @@ void CMTreeItemTable::compact()
     for (size_t i = 0; i < m_records.size(); ++i)
         m_slot[m_records[i].get()] = i;
     m_holes = false;
+    m_firstLive = 0;
 }
 
 CMTreeItem* CMTreeItemTable::GetTreeItem(UINT index)
 {
+    // The first record (the protected one, asked at every deletion) is found without closing up the slots.
+    if (index == 0 && m_holes) {
+        while (m_firstLive < m_records.size() && !m_records[m_firstLive])
+            ++m_firstLive;
+        return m_firstLive < m_records.size() ? m_records[m_firstLive].get() : nullptr;
+    }
     compact();
     return index < m_records.size() ? m_records[index].get() : nullptr;
 }
@@ -162,6 +169,7 @@ void CMTreeItemTable::clearRecords()
     m_slot.clear();
     m_live = 0;
     m_holes = false;
+    m_firstLive = 0;
     m_root.reset();
 }
 

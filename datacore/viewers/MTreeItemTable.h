@@ -70,6 +70,7 @@ private:
     std::vector<std::unique_ptr<CMTreeItem>> m_records; // in order of adding; NULL where a record went
     size_t m_live = 0;
     bool m_holes = false;
+    size_t m_firstLive = 0; // no record stands before this slot
     std::unordered_map<const CMElement*, CMTreeItem*> m_byElement;
     std::unordered_map<HTREEITEM, CMTreeItem*> m_byItem;
     std::unordered_map<const CMTreeItem*, size_t> m_slot; // where each record stands in m_records

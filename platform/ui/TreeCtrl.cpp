@@ -135,6 +135,15 @@ public:
         return handleOf(n);
     }
 
+    // Every change of a state bit goes here, so that the count of selected items stays true.
+    void setState(Node* n, UINT state)
+    {
+        bool was = (n->state & TVIS_SELECTED) != 0, now = (state & TVIS_SELECTED) != 0;
+        m_selected += static_cast<long>(now) - static_cast<long>(was);
+        n->state = state;
+    }
+    size_t selectedCount() const { return static_cast<size_t>(m_selected); }
+
     static void renumber(Node* parent, size_t from)
     {
         for (size_t i = from; i < parent->children.size(); ++i)
@@ -157,7 +166,7 @@ public:
                 setExpanded(n, (item.state & TVIS_EXPANDED) != 0);
                 mask &= ~TVIS_EXPANDED;
             }
-            n->state = (n->state & ~mask) | (item.state & mask);
+            setState(n, (n->state & ~mask) | (item.state & mask));
         }
         viewport()->update();
     }
@@ -211,6 +220,7 @@ public:
         size_t row = n->row;
         parent->children.erase(parent->children.begin() + static_cast<long>(row));
         renumber(parent, row);
+        setState(n, 0);
         m_byId[n->id].reset();
         --m_count;
         structureChanged();
@@ -290,10 +300,10 @@ public:
     {
         Node* old = node(m_caret);
         if (old)
-            old->state &= ~TVIS_SELECTED;
+            setState(old, old->state & ~TVIS_SELECTED);
         m_caret = handleOf(n);
         if (n) {
-            n->state |= TVIS_SELECTED;
+            setState(n, n->state | TVIS_SELECTED);
             ensureVisible(n);
         }
         viewport()->update();
@@ -853,6 +863,7 @@ private:
     Node m_root;
     std::vector<std::unique_ptr<Node>> m_byId; // by id; an item that went leaves NULL
     size_t m_count = 0;
+    long m_selected = 0; // items with TVIS_SELECTED, shown or not
     HTREEITEM m_caret = nullptr;
     HTREEITEM m_dropHilite = nullptr;
     HTREEITEM m_pressItem = nullptr;
@@ -1208,6 +1219,12 @@ BOOL CTreeCtrl::EndEditLabelNow(BOOL fCancelWithoutSave)
 CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem)
 {
     return reinterpret_cast<CImageList*>(SendMessage(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(hItem)));
+}
+
+UINT CTreeCtrl::selectedCount() const
+{
+    auto* t = dynamic_cast<vq::TreeWidget*>(widget());
+    return t ? static_cast<UINT>(t->selectedCount()) : 0;
 }
 
 // --- CTreeView ----------------------------------------------------------------------------

@@ -224,6 +224,8 @@ public:
     BOOL EndEditLabelNow(BOOL fCancelWithoutSave);
     // A new image list with the item's rendering (icon and label); the caller deletes it.
     CImageList* CreateDragImage(HTREEITEM hItem);
+    // How many items have TVIS_SELECTED, shown or not (a walk for selected items can stop at once at 0).
+    UINT selectedCount() const;
 };
 
 // A view whose window is a tree control. GetTreeCtrl hands out a control
