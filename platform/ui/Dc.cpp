@@ -1166,26 +1166,66 @@ HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName)
 }
 
 // System cursors are drawn by Qt; only resource cursors have images here.
+namespace {
+// Cursors are shared, as Win32 shares what LoadCursor loads: one handle per
+// module, id and image for the whole run, which DestroyIcon leaves alone.
+using SharedCursors = std::map<std::pair<HINSTANCE, uintptr_t>, std::vector<std::unique_ptr<HICON__>>>;
+SharedCursors& sharedCursors()
+{
+    static SharedCursors cursors;
+    return cursors;
+}
+
+HICON__* systemCursors()
+{
+    static HICON__ cursors[3];
+    return cursors;
+}
+
+bool isSharedCursor(HICON h)
+{
+    if (h >= systemCursors() && h < systemCursors() + 3)
+        return true;
+    for (const auto& [key, cursors] : sharedCursors())
+        for (const auto& cursor : cursors)
+            if (cursor.get() == h)
+                return true;
+    return false;
+}
+} // namespace
+
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
 {
+    uintptr_t id = reinterpret_cast<uintptr_t>(lpCursorName);
     if (!hInstance) {
-        static HICON__ systemCursors[3];
-        uintptr_t id = reinterpret_cast<uintptr_t>(lpCursorName);
         if (id == 32512)
-            return &systemCursors[0];
+            return &systemCursors()[0];
         if (id == 32514)
-            return &systemCursors[1];
+            return &systemCursors()[1];
         if (id == 32515)
-            return &systemCursors[2];
+            return &systemCursors()[2];
     }
-    return static_cast<HCURSOR>(LoadImage(hInstance, lpCursorName, IMAGE_CURSOR, 32, 32, LR_DEFAULTCOLOR));
+    if (!IS_INTRESOURCE(lpCursorName))
+        return static_cast<HCURSOR>(LoadImage(hInstance, lpCursorName, IMAGE_CURSOR, 32, 32, LR_DEFAULTCOLOR));
+    HCURSOR loaded = static_cast<HCURSOR>(LoadImage(hInstance, lpCursorName, IMAGE_CURSOR, 32, 32, LR_DEFAULTCOLOR));
+    if (!loaded)
+        return nullptr;
+    auto& same = sharedCursors()[std::make_pair(hInstance, id)];
+    for (const auto& cursor : same)
+        if (cursor->image == loaded->image) {
+            delete loaded;
+            return cursor.get();
+        }
+    same.emplace_back(loaded);
+    return loaded;
 }
 
 BOOL DestroyIcon(HICON hIcon)
 {
     if (!hIcon)
         return FALSE;
-    delete hIcon;
+    if (!isSharedCursor(hIcon))
+        delete hIcon;
     return TRUE;
 }
 
