@@ -7,6 +7,7 @@
 
 #include "platform/mfc/Resource.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/FrameworkIds.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowHost.h"
@@ -16,6 +17,10 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_WM_CLOSE()
+    ON_COMMAND(ID_WINDOW_CASCADE, MDICascade)
+    ON_COMMAND(ID_WINDOW_TILE_HORZ, MDITile)
+    ON_COMMAND(ID_WINDOW_TILE_VERT, MDITile)
+    ON_COMMAND(ID_WINDOW_ARRANGE, MDICascade)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)

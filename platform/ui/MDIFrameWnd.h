@@ -4,7 +4,8 @@
 // the main frame to the active child frame, its active view and document,
 // then to the main frame itself and the application. A child frame has no
 // menu of its own (the main frame's menu serves every child); its
-// accelerators send their commands to the main frame.
+// accelerators send their commands to the main frame. The main frame answers
+// the Window menu's cascade, tile and arrange commands.
 #include "platform/ui/FrameWnd.h"
 
 class QMdiArea;

@@ -200,6 +200,11 @@ TEST_F(MDIFrameTest, AClickOnAControlInAPaneMakesThePaneActiveAndItsChildActive)
     EXPECT_EQ(main->MDIGetActive(), first);
     command(ID_TEST_COMMAND);
     EXPECT_EQ(calls(), (std::vector<std::string>{"Sample1/2"}));
+    // The Window menu's commands arrange the children and leave the active one.
+    command(ID_WINDOW_TILE_VERT);
+    command(ID_WINDOW_CASCADE);
+    EXPECT_EQ(main->MDIGetActive(), first);
+    EXPECT_TRUE(first->IsWindowVisible() && second->IsWindowVisible());
 }
 
 TEST_F(MDIFrameTest, ACollapsedSplitterColumnGivesItsWidthToItsNeighbour)

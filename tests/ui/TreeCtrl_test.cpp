@@ -186,6 +186,26 @@ TEST_F(TreeCtrlTest, TheCaretMovesItsBitAndLeavesTheOtherSelectionBits)
     EXPECT_EQ(name(tree.GetSelectedItem()), "P");
 }
 
+TEST_F(TreeCtrlTest, TheFocusMakesNoCaretAndTheFirstNavigationKeyDoes)
+{
+    tree.SetFocus();
+    vq::test::settle();
+    EXPECT_EQ(state(), "{}/-");
+    vq::ScriptedDriver::Script s;
+    s.key(VK_DOWN);
+    run(s);
+    EXPECT_EQ(state(), "{P}/P");
+    s.key(VK_DOWN).key(VK_END);
+    run(s);
+    EXPECT_EQ(state(), "{Z}/Z");
+    s.key(VK_LEFT).key(VK_UP).key(VK_LEFT); // Z has no parent; q1 goes up to Q
+    run(s);
+    EXPECT_EQ(state(), "{Q}/Q");
+    s.key(VK_LEFT); // collapses Q
+    run(s);
+    EXPECT_EQ(visible(), "PabcQZ");
+}
+
 TEST_F(TreeCtrlTest, HitTestZonesAndTheDefaultClick)
 {
     CRect row, label;
