@@ -185,6 +185,26 @@ TEST_F(DcTest, AMetafilePlayedUnderAnisotropicMappingFillsTheViewport)
     EXPECT_TRUE(DeleteMetaFile(mf));
 }
 
+TEST_F(DcTest, ColourValuesAreBlueGreenRed)
+{
+    struct Case {
+        COLORREF value;
+        QColor drawn;
+    };
+    const Case cases[] = {
+        {0x0000FF, QColor(255, 0, 0)},     {0xFF00FF, QColor(255, 0, 255)}, {0x800000, QColor(0, 0, 128)},
+        {0x008000, QColor(0, 128, 0)},     {0x000080, QColor(128, 0, 0)},   {0x808000, QColor(0, 128, 128)},
+        {0x808080, QColor(128, 128, 128)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CImageDC dc(4, 4, kWhite);
+        dc.FillSolidRect(CRect(0, 0, 4, 4), c.value);
+        EXPECT_EQ(QColor(dc.image().pixel(1, 1)), c.drawn);
+        EXPECT_EQ(px(dc, 2, 2), c.value);
+    }
+}
+
 TEST_F(DcTest, SaveAndRestoreKeepTheMapping)
 {
     CImageDC dc(100, 100, kWhite);
