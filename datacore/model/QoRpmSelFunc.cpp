@@ -9,7 +9,7 @@ CQoRpmSelFunc::CQoRpmSelFunc(const char* name, CMElement* pParent, int nID)
 
 CQoRpmSelFunc::~CQoRpmSelFunc()
 {
-    vq::closeFrameWindow(m_pThisFrameWnd);
+    vq::closeFrameWindow(m_pThisFrameWnd, m_hThisFrameWnd);
     DeleteAllEntries();
 }
 
@@ -84,7 +84,11 @@ CQoTableData* CQoRpmSelFunc::GetRpmData(int index) const
 
 CFrameWnd* CQoRpmSelFunc::GetThisFrameWnd() const { return m_pThisFrameWnd; }
 
-void CQoRpmSelFunc::SetThisFrameWnd(CFrameWnd* pFrame) { m_pThisFrameWnd = pFrame; }
+void CQoRpmSelFunc::SetThisFrameWnd(CFrameWnd* pFrame)
+{
+    m_pThisFrameWnd = pFrame;
+    m_hThisFrameWnd = vq::frameHandle(pFrame);
+}
 
 void CQoRpmSelFunc::Serialize(CArchive& ar)
 {

@@ -46,4 +46,5 @@ private:
 
     CArrayEx<tagRPMINDEX> m_entries; // each distinct table owned once, however often it occurs
     CFrameWnd* m_pThisFrameWnd;      // not owned
+    HWND m_hThisFrameWnd = nullptr;  // the frame's window when it was recorded
 };

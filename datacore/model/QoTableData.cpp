@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ui/FrameWnd.h"
+
 IMPLEMENT_SERIAL(CQoTableData, CMElement, VERSIONABLE_SCHEMA | 101)
 
 namespace {
@@ -74,10 +76,25 @@ vq::FrameCloser vq::setFrameCloser(FrameCloser closer)
     return previous;
 }
 
-void vq::closeFrameWindow(CFrameWnd* pFrame)
+void vq::closeFrameWindow(CFrameWnd* pFrame, HWND hFrame)
 {
-    if (pFrame && frameCloser())
+    if (!pFrame || !hFrame)
+        return;
+    const void* live = CWnd::FromHandlePermanent(hFrame);
+    if (live != static_cast<const void*>(pFrame))
+        return;
+    if (frameCloser())
         frameCloser()(pFrame);
+    else
+        ::SendMessage(hFrame, WM_CLOSE, 0, 0);
+}
+
+HWND vq::frameHandle(CFrameWnd* pFrame) { return pFrame ? pFrame->GetSafeHwnd() : nullptr; }
+
+void CQoTableData::SetThisFrameWnd(CFrameWnd* pFrame)
+{
+    m_pThisFrameWnd = pFrame;
+    m_hThisFrameWnd = vq::frameHandle(pFrame);
 }
 
 bool vq::readNumberStrict(const char* field, double& value)
@@ -144,7 +161,7 @@ CQoTableData::CQoTableData(CString name, CMElement* pParent, int nID)
 
 CQoTableData::~CQoTableData()
 {
-    vq::closeFrameWindow(m_pThisFrameWnd);
+    vq::closeFrameWindow(m_pThisFrameWnd, m_hThisFrameWnd);
     for (int i = 0; i < m_undo.GetSize(); ++i)
         delete m_undo[i];
     m_undo.RemoveAll();

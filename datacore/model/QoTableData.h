@@ -48,7 +48,8 @@ public:
     // The exported setter of the flag, under its historical name; it has no effect.
     void CanChangeCalues(BOOL) {}
     CFrameWnd* GetThisFrameWnd() const { return m_pThisFrameWnd; }
-    void SetThisFrameWnd(CFrameWnd* pFrame) { m_pThisFrameWnd = pFrame; }
+    // Records the frame and its window handle, by which the frame is known to be alive.
+    void SetThisFrameWnd(CFrameWnd* pFrame);
 
     // Undoes the newest change without recording it; its i, or 0xFFFFFFFF
     // when there is nothing to undo.
@@ -105,6 +106,7 @@ protected:
                         const std::function<void(UINT row, UINT col, double value)>& setCell);
 
     CFrameWnd* m_pThisFrameWnd;         // not owned
+    HWND m_hThisFrameWnd = nullptr;     // the frame's window when it was recorded
     int m_nTableDataType;               // set by each class's constructor, not stored
     BOOL m_bCanChangeValues;            // stored
     CQoPtrArray<tagQOUNDODATA> m_undo;  // oldest first; records owned
@@ -112,12 +114,15 @@ protected:
 };
 
 namespace vq {
-// Sends WM_CLOSE synchronously to a viewer frame. The window layer installs
-// the closer; without one, closing a frame does nothing.
+// Closes the viewer frame of destroyed data: WM_CLOSE, sent synchronously, and
+// only while the recorded window is still that frame's (a frame being or
+// already destroyed is never reached through its stale pointer).
+// setFrameCloser replaces the sending (tests); it returns the previous closer.
 using FrameCloser = std::function<void(CFrameWnd*)>;
-// Installs the closer and returns the previous one.
 FrameCloser setFrameCloser(FrameCloser closer);
-void closeFrameWindow(CFrameWnd* pFrame);
+void closeFrameWindow(CFrameWnd* pFrame, HWND hFrame);
+// The window of a frame, or NULL.
+HWND frameHandle(CFrameWnd* pFrame);
 
 // A whole field (surrounding blanks aside) that is a decimal number in the C
 // locale: optional sign, digits with an optional point, optional exponent.

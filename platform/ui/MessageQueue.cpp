@@ -136,7 +136,19 @@ LRESULT DispatchMessage(const MSG* lpMsg)
     if (!lpMsg || !lpMsg->hwnd)
         return 0;
     CWnd* w = CWnd::FromHandlePermanent(lpMsg->hwnd);
-    return w ? vq::callWindowProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam) : 0;
+    if (!w)
+        return 0;
+    // The key being pre-translated, dispatched to the window it came to: its default is Qt's handling of it.
+    const vq::KeyInTranslation* k = vq::keyInTranslation();
+    vq::WindowHost* h = k ? vq::WindowHost::fromWidget(k->receiver) : nullptr;
+    if (h && h->hwnd() == lpMsg->hwnd && k->msg.message == lpMsg->message && k->msg.wParam == lpMsg->wParam) {
+        QEvent* e = k->event;
+        return vq::callWindowProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam, [h, e]() -> LRESULT {
+            h->qtEvent(e);
+            return 0;
+        });
+    }
+    return vq::callWindowProc(w, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
 BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)

@@ -13,6 +13,8 @@
 
 class QApplication;
 class QDialog;
+class QEvent;
+class QWidget;
 
 namespace vq {
 
@@ -56,6 +58,25 @@ void dialogBaseUnits(int pointSize, int& baseX, int& baseY);
 // The Windows virtual-key code of a Qt key, 0 when there is none.
 UINT virtualKeyOf(int qtKey);
 int qtKeyOf(UINT vk);
+
+// While an input event is being routed, GetKeyState answers from its modifiers
+// (Qt's own query does not see the modifiers of an event sent by the program).
+class EventModifiers {
+public:
+    explicit EventModifiers(Qt::KeyboardModifiers modifiers);
+    ~EventModifiers();
+    EventModifiers(const EventModifiers&) = delete;
+    EventModifiers& operator=(const EventModifiers&) = delete;
+};
+
+// The key whose message PreTranslateMessage is looking at: dispatching that
+// message to its window gives the window Qt's own handling of the key.
+struct KeyInTranslation {
+    MSG msg;
+    QEvent* event;
+    QWidget* receiver;
+};
+const KeyInTranslation* keyInTranslation();
 
 // Runs the keyboard hooks for a key; TRUE when one of them ate it.
 BOOL callKeyboardHooks(UINT vk, LPARAM lParam);

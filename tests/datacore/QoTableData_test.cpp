@@ -10,6 +10,8 @@
 #include "datacore/model/QoRpmSelFunc.h"
 #include "tests/datacore/FuncTestSupport.h"
 #include "tests/datacore/HostStrings.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MessageQueue.h"
 
 using namespace vqtest;
 
@@ -137,6 +139,14 @@ TEST(TableData, UndoRestoresChangesInReverseAndRecordsOnlyRealChanges)
     EXPECT_EQ(f.DataValue(4), 4.0);
 }
 
+// A frame window of the layer (it deletes itself when destroyed).
+CFrameWnd* openFrame()
+{
+    auto* f = new CFrameWnd;
+    f->Create(nullptr, "viewer");
+    return f;
+}
+
 TEST(TableData, DestroyingATableOrRpmSetClosesItsViewerFrameFirst)
 {
     std::vector<CFrameWnd*> closed;
@@ -146,9 +156,8 @@ TEST(TableData, DestroyingATableOrRpmSetClosesItsViewerFrameFirst)
         closed.push_back(p);
         destroyedAtClose = destroyed;
     });
-    int frameA = 0, frameB = 0;
-    auto* fa = reinterpret_cast<CFrameWnd*>(&frameA);
-    auto* fb = reinterpret_cast<CFrameWnd*>(&frameB);
+    CFrameWnd* fa = openFrame();
+    CFrameWnd* fb = openFrame();
 
     delete new CQoFunc("no frame", 2);
     EXPECT_TRUE(closed.empty());
@@ -167,6 +176,33 @@ TEST(TableData, DestroyingATableOrRpmSetClosesItsViewerFrameFirst)
     EXPECT_EQ(destroyedAtClose, 0); // the window went before the tables
     EXPECT_EQ(destroyed, 1);
     vq::setFrameCloser(previous);
+    fa->DestroyWindow();
+    fb->DestroyWindow();
+    vq::processPendingMessages();
+}
+
+// The frame that data names may be gone before the data: it is not messaged then; and
+// without a test closer a live frame really closes, before the delete returns.
+TEST(TableData, OnlyALiveFrameIsClosedAndItIsGoneWhenTheDataIs)
+{
+    std::vector<CFrameWnd*> closed;
+    vq::FrameCloser previous = vq::setFrameCloser([&](CFrameWnd* p) { closed.push_back(p); });
+    CFrameWnd* gone = openFrame();
+    auto* f = new CQoFunc("F", 2);
+    f->SetThisFrameWnd(gone);
+    gone->DestroyWindow();
+    vq::processPendingMessages();
+    delete f;
+    EXPECT_TRUE(closed.empty());
+    vq::setFrameCloser(previous);
+
+    CFrameWnd* live = openFrame();
+    HWND h = live->m_hWnd;
+    auto* g = new CQoFunc("G", 2);
+    g->SetThisFrameWnd(live);
+    delete g;
+    EXPECT_FALSE(::IsWindow(h));
+    vq::processPendingMessages();
 }
 
 TEST(TableData, FlagAndTypeCodes)
