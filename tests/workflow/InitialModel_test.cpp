@@ -208,6 +208,25 @@ TEST_F(InitialModel, TheLeakBuildSealsTheReferenceAndSavesOneFilePerLeakCaseWith
     EXPECT_EQ(cell(5, 10, "VQLT_DATA"), "ダッシュグロメット[Dash][エンジンルーム -> 車室前部]");
 }
 
+TEST_F(InitialModel, ALeakNameWithASlashKeepsItsNameInTheModelAndBecomesSafeInTheFileName) {
+    useSamples("vehicle_leak.vqn", "leak.vqnrb", nullptr);
+    std::string text = readFile(docs / "[VQLT]vehicle_leak.vqn");
+    for (size_t at; (at = text.find("フロントドアシール")) != std::string::npos;)
+        text.replace(at, std::string("フロントドアシール").size(), "Door L/R");
+    std::ofstream(docs / "[VQLT]vehicle_leak.vqn", std::ios::binary) << text;
+    project()->m_arrLeak.Add(tagVQNRBLeak{"Door", "Door L/R", "車外", "車室前部"});
+    setList(input()->m_listDescription, {"Door L/R[Door]"});
+    setList(input()->m_listInputPower, {"車外"});
+    setList(input()->m_listTarget, {"車室前部"});
+    input()->m_deltaSpl = {std::vector<double>(21, 1.0)};
+    addStepZero();
+    ASSERT_TRUE(CVQLT2InitialModel(project()).CreateStepModel(0));
+    const fs::path file = docs / "[VQLT]vehicle_leak_VQ_Step0_Door L_R.vqn";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(modelNames(file)[2], "Door L/R");
+    EXPECT_EQ(leaksOn(2, "フロントドア"), std::vector<std::string>{"Door L/R"});
+}
+
 class ResultSheets : public StepFixture {
 protected:
     void SetUp() override {
@@ -300,6 +319,19 @@ TEST_F(NextStep, WithOneStepModelTheCopyComesFromStepZeroWithoutAsking) {
     group()->DeleteChild(1);
     ASSERT_TRUE(group()->AddNextStep());
     EXPECT_EQ(readFile(docs / "VQ精度向上_Step1" / "[VQLT]vehicle_VQ_Step1.vqn"), readFile(docs / "s0.vqn"));
+}
+
+// Redoing step 2 starts the numbering again: the next pass writes over the
+// files of the earlier chain's pass 1, a hand-corrected pre/post project too.
+TEST_F(NextStep, AfterARedoneStepTwoTheNextPassOverwritesTheEarlierChainsPassOne) {
+    group()->DeleteChild(1);
+    ASSERT_TRUE(group()->AddNextStep());
+    const fs::path corrected = docs / "VQ精度向上_Step1" / "[VQLT]base_VQ_Step1.vqnrb";
+    std::ofstream(corrected) << "corrected by hand\n";
+    app.TerminateVQNRB();
+    group()->DeleteChild(1);
+    ASSERT_TRUE(group()->AddNextStep());
+    EXPECT_EQ(readFile(corrected), readFile(docs / "s0.vqnrb"));
 }
 
 } // namespace
