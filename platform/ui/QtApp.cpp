@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleFactory>
+#include <algorithm>
 #include <clocale>
 #include <memory>
 #include <vector>
@@ -41,6 +43,12 @@ std::vector<Hook>& hooks()
 }
 
 uintptr_t g_nextHook = 1;
+
+std::vector<QEvent*>& keysInDelivery()
+{
+    static std::vector<QEvent*> keys;
+    return keys;
+}
 
 // Input for a window disabled by a modal dialog is dropped, as Win32 does for
 // a disabled owner; keys pass the hooks and PreTranslateMessage first.
@@ -87,12 +95,13 @@ private:
     bool filterKey(QWidget* w, QKeyEvent* e)
     {
         // A key the target ignored travels on to its parents as the same event: handle it once.
-        if (e == m_lastKey)
+        if (std::find(keysInDelivery().begin(), keysInDelivery().end(), e) != keysInDelivery().end())
             return false;
-        m_lastKey = e;
+        keysInDelivery().push_back(e);
         UINT vk = vq::virtualKeyOf(e->key());
         if (vk == 0)
             return false;
+        vq::EventModifiers modifiers(e->modifiers());
         bool up = e->type() == QEvent::KeyRelease;
         LPARAM lParam = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (up ? (3L << 30) : 0);
         if (vq::callKeyboardHooks(vk, lParam))
@@ -112,8 +121,24 @@ private:
         msg.time = GetTickCount();
         return vq::preTranslate(msg);
     }
+};
 
-    QEvent* m_lastKey = nullptr;
+// The application knows when the delivery of a key event ends, so that the
+// filter handles each key once, however far it travels to the parents.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return QApplication::notify(receiver, e);
+        auto& keys = keysInDelivery();
+        bool outer = std::find(keys.begin(), keys.end(), e) == keys.end();
+        bool result = QApplication::notify(receiver, e);
+        if (outer)
+            std::erase(keysInDelivery(), e);
+        return result;
+    }
 };
 
 QPalette fixedPalette()
@@ -180,7 +205,7 @@ QApplication* vq::ensureQtApplication()
     c.argv.push_back(nullptr);
     c.argc = static_cast<int>(c.args.size());
     // Lives for the rest of the process: widgets of static objects may outlive any scope.
-    auto* app = new QApplication(c.argc, c.argv.data());
+    auto* app = new Application(c.argc, c.argv.data());
     // Qt takes the user's locale for the C library; numbers in text stay in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
@@ -381,7 +406,8 @@ BOOL UnhookWindowsHookEx(HHOOK hhk)
     return TRUE;
 }
 
-// The handle does not matter (as on current Windows): the key goes to the hook installed before the running one.
+// The handle does not matter (as on current Windows): the key goes to the hook installed before the running
+// one.
 LRESULT CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam)
 {
     return g_runningHook == kNoHook ? 0 : runHook(g_runningHook + 1, nCode, wParam, lParam);
@@ -389,9 +415,22 @@ LRESULT CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam)
 
 DWORD GetCurrentThreadId() { return GetCurrentProcessId() + 1; }
 
+namespace {
+std::vector<Qt::KeyboardModifiers>& routedModifiers()
+{
+    static std::vector<Qt::KeyboardModifiers> s;
+    return s;
+}
+} // namespace
+
+vq::EventModifiers::EventModifiers(Qt::KeyboardModifiers modifiers) { routedModifiers().push_back(modifiers); }
+
+vq::EventModifiers::~EventModifiers() { routedModifiers().pop_back(); }
+
 SHORT GetKeyState(int nVirtKey)
 {
-    Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    const auto& routed = routedModifiers();
+    Qt::KeyboardModifiers m = routed.empty() ? QGuiApplication::queryKeyboardModifiers() : routed.back();
     bool down = (nVirtKey == static_cast<int>(VK_SHIFT) && (m & Qt::ShiftModifier)) ||
                 (nVirtKey == static_cast<int>(VK_CONTROL) && (m & Qt::ControlModifier)) ||
                 (nVirtKey == static_cast<int>(VK_MENU) && (m & Qt::AltModifier));
