@@ -82,7 +82,7 @@ vq::ResourceTable leakResources()
             {IDS_LEAK_INPUT_CAPTION, "■■ 入力情報 ■■"},
             {IDS_LEAK_OUTPUT_CAPTION, "■■ 出力情報 ■■"},
             {IDS_LEAK_CALC_CAPTION, "計算ΔSPL [dB]"},
-            {IDS_LEAK_NO_MEASURED, "\"Leak_INPUT\" の %s%s の %sHz の実験ΔSPLが設定されていません。"},
+            {IDS_LEAK_NO_MEASURED, "\"Leak_INPUT\" の %s[%s] の %sHz の実験ΔSPLが設定されていません。"},
             {IDS_LEAK_BAD_PARAMETERS,
              "\"Leak_INPUT\" の幅の縮小率・拡大率・許容差が正しくありません。\n"
              "0 < 縮小率 < 1 < 拡大率、許容差 > 0 の数値を入力してください。"},
