@@ -230,7 +230,7 @@ void CDlgUdLeakWidth::Undo() {
     m_undo.pop_back();
 }
 
-void CDlgUdLeakWidth::OnChartPointEvent(short*, long*, long* point) {
+void CDlgUdLeakWidth::OnChartPointEvent(short*, LONG*, LONG* point) {
     if (m_nSelectedLeak < 0 || m_nDragPoint >= 0 || !point || *point < 0 || *point >= m_arrFreq.GetSize())
         return;
     m_nDragPoint = static_cast<int>(*point);

@@ -61,7 +61,7 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnShowSpl();
     afx_msg LRESULT OnGridCellChanged(WPARAM wParam, LPARAM lParam);
-    void OnChartPointEvent(short* kind, long* series, long* point);
+    void OnChartPointEvent(short* kind, LONG* series, LONG* point);
     void OnChartMouseMove(short button, short shift, long x, long y);
     void OnChartMouseUp(short button, short shift, long x, long y);
     DECLARE_MESSAGE_MAP()

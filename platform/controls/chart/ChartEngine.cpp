@@ -137,12 +137,21 @@ constexpr double kLogFloor = 1e-30;
 std::vector<double> axisTicks(bool log, double lo, double hi, int target) {
     if (!log)
         return niceTicks(lo, hi, target);
+    // Decades; within less than two decades also 2 and 5 times them, then every digit.
     std::vector<double> ticks;
-    for (double d = std::ceil(lo - 1e-9); d <= hi + 1e-9 && ticks.size() < 100; d += 1)
-        ticks.push_back(d);
-    if (ticks.size() < 2)
-        return niceTicks(lo, hi, target);
-    return ticks;
+    for (const std::vector<double>& mantissas :
+         {std::vector<double>{1}, std::vector<double>{1, 2, 5}, std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
+        ticks.clear();
+        for (double d = std::floor(lo); d <= std::ceil(hi) && ticks.size() < 100; d += 1)
+            for (double m : mantissas) {
+                double t = d + std::log10(m);
+                if (t >= lo - 1e-9 && t <= hi + 1e-9)
+                    ticks.push_back(t);
+            }
+        if (ticks.size() >= 2)
+            return ticks;
+    }
+    return niceTicks(lo, hi, target);
 }
 
 QString axisTickText(bool log, double t) {
