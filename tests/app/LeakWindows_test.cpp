@@ -10,11 +10,14 @@
 #include <QWidget>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "app/DlgLeakSpl.h"
 #include "app/DlgUdLeakWidth.h"
 #include "app/ResourceIds.h"
 #include "platform/controls/PesgoChart.h"
+#include "platform/ui/QtApp.h"
+#include "platform/ui/WindowHost.h"
 #include "platform/controls/chart/ChartEngine.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/win32/GlobalMemory.h"
@@ -275,6 +278,139 @@ TEST_F(LeakWindows, TheCloseBoxAsksAndEscapeDoesNot) {
     EXPECT_EQ(run(), IDCANCEL);
     driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).key(VK_ESCAPE);
     EXPECT_EQ(run(), IDCANCEL);
+}
+
+// A control that records each call by id: flags, argument types and values (last argument first, as sent).
+class RecordingControl : public IDispatch {
+public:
+    struct Call {
+        DISPID id;
+        WORD flags;
+        std::vector<VARIANT> args;
+    };
+    HRESULT QueryInterface(REFIID, void** ppv) override {
+        *ppv = this;
+        return S_OK;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* p, VARIANT* result, EXCEPINFO*,
+                   UINT*) override {
+        calls.push_back({id, flags, std::vector<VARIANT>(p->rgvarg, p->rgvarg + p->cArgs)});
+        if (result) {
+            result->vt = VT_BOOL;
+            result->boolVal = VARIANT_TRUE;
+        }
+        return S_OK;
+    }
+    std::vector<Call> calls;
+};
+
+class RecordingWidget : public vq::HostedWidget<QWidget> {
+public:
+    explicit RecordingWidget(QWidget* parent) : vq::HostedWidget<QWidget>(false, parent) {}
+    IDispatch* controlDispatch() override { return &control; }
+    RecordingControl control;
+};
+
+TEST(Pesgo, EachMemberSendsItsIdWithTheControlsValueTypes) {
+    vq::registerWindowClass("RecordingChart", [](DWORD, QWidget* parent) -> vq::WindowHost* {
+        return new RecordingWidget(parent);
+    });
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, "RecordingChart", "", WS_CHILD, CRect(0, 0, 100, 100), &parent, 1020));
+    HWND h = child.Detach();
+    CPesgo chart;
+    ASSERT_TRUE(chart.SubclassWindow(h));
+    RecordingControl& rec = dynamic_cast<RecordingWidget*>(chart.host())->control;
+
+    chart.PutProperty(0xC3, 1);
+    chart.PutProperty(0x3, 5);
+    chart.PutProperty(0xB, 2);
+    chart.PutPointValue(0x81, 1, 3, 0.0);
+    chart.PutPointValue(0x80, 1, 3, 630.0);
+    chart.PutIndexedProperty(0xBE, 1, 2);
+    chart.PutAxisShare(1, 0.2);
+    EXPECT_TRUE(chart.InvokeMethod(0x71, 0, 0));
+    double gx = 0, gy = 0;
+    chart.PixelToGraph(0, 10, 20, gx, gy);
+
+    ASSERT_EQ(rec.calls.size(), 9u);
+    EXPECT_EQ(rec.calls[0].args[0].vt, VT_I2);
+    EXPECT_EQ(rec.calls[1].args[0].vt, VT_BOOL);
+    EXPECT_EQ(rec.calls[1].args[0].boolVal, VARIANT_TRUE);
+    EXPECT_EQ(rec.calls[2].args[0].vt, VT_I4);
+    const RecordingControl::Call& y = rec.calls[3];
+    EXPECT_EQ(y.flags, DISPATCH_PROPERTYPUT);
+    ASSERT_EQ(y.args.size(), 3u);
+    EXPECT_EQ(y.args[0].vt, VT_R4);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &y.args[0].fltVal, sizeof bits);
+    EXPECT_EQ(bits, 0x00800000u) << "0.0 goes as the smallest positive normal float";
+    EXPECT_EQ(y.args[1].vt, VT_I4);
+    EXPECT_EQ(y.args[1].lVal, 3);
+    EXPECT_EQ(y.args[2].lVal, 1);
+    EXPECT_EQ(rec.calls[4].args[0].fltVal, 630.0f);
+    EXPECT_EQ(rec.calls[5].args[0].vt, VT_I2) << "series per axis";
+    EXPECT_EQ(rec.calls[6].args[0].vt, VT_R4);
+    EXPECT_EQ(rec.calls[7].flags, DISPATCH_METHOD);
+    const RecordingControl::Call& convert = rec.calls[8];
+    EXPECT_EQ(convert.id, 0x1F6);
+    ASSERT_EQ(convert.args.size(), 8u);
+    EXPECT_EQ(convert.args[7].vt, VT_BYREF | VT_I4);
+    EXPECT_EQ(convert.args[3].vt, VT_BYREF | VT_R8);
+    EXPECT_EQ(convert.args[0].vt, VT_BOOL);
+    chart.UnsubclassWindow();
+    parent.DestroyWindow();
+    vq::test::settle();
+}
+
+TEST(DataTip, PositionGeometryHidingAndTheSharedHook) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr));
+    owner.ShowWindow(SW_SHOW);
+    {
+        CQoDataTipCtrl first;
+        HHOOK hook = CQoDataTipCtrl::GetHook();
+        ASSERT_TRUE(hook);
+        EXPECT_EQ(CQoDataTipCtrl::GetInstance(), &first);
+        ASSERT_TRUE(first.Create(&owner));
+        first.SetCaptureMouse(FALSE);
+        first.SetTip(CPoint(50, 40), "1000Hz -   5.40e-03");
+        CPoint screen(50, 40);
+        owner.ClientToScreen(&screen);
+        EXPECT_EQ(first.GetPosition(), screen);
+        EXPECT_EQ(first.GetHoverRect(), CRect(screen.x - 2, screen.y - 2, screen.x + 2, screen.y + 2));
+        first.SetPosition(CPoint(500, 40));
+        EXPECT_EQ(first.GetPosition(), screen) << "outside the owner's client area";
+        first.Show(1);
+        EXPECT_TRUE(first.IsWindowVisible());
+        CRect r;
+        first.GetWindowRect(&r);
+        EXPECT_EQ(r.left, screen.x - 4 + 10);
+        EXPECT_EQ(r.top, screen.y - 2 + 5);
+        // A key passes the hook and hides the tip.
+        vq::callKeyboardHooks('A', 1);
+        EXPECT_FALSE(first.IsWindowVisible());
+        first.Show(1);
+        MSG press{first.GetSafeHwnd(), WM_LBUTTONDOWN, 0, 0};
+        first.PreTranslateMessage(&press);
+        EXPECT_FALSE(first.IsWindowVisible()) << "a press hides it";
+        {
+            CQoDataTipCtrl second;
+            EXPECT_EQ(CQoDataTipCtrl::GetHook(), hook) << "one hook for both";
+            EXPECT_EQ(CQoDataTipCtrl::GetInstance(), &first);
+        }
+        EXPECT_EQ(CQoDataTipCtrl::GetHook(), nullptr) << "either tip's end removes the shared hook";
+        EXPECT_EQ(CQoDataTipCtrl::GetInstance(), nullptr);
+    }
+    owner.DestroyWindow();
+    vq::test::settle();
 }
 
 } // namespace
