@@ -185,6 +185,75 @@ TEST_F(LeakStudy, TooManyBandsAreRefusedBeforeTheSheetIsTouched) {
     EXPECT_FALSE(study.ReachedCompanion());
 }
 
+TEST_F(LeakStudy, AnEvaluationBandMissingFromTheBandsEndsTheStudyBeforeAnySolve) {
+    input()->m_deltaSpl.assign(6, std::vector<double>(21, 1.0));
+    input()->m_strFreqEnd = "700";
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
+                    IDS_LEAK_RUN_STUDY})
+        driver.expectBox(id, IDOK);
+    driver.expectBoxText(formatted(IDS_LEAK_BAND_RANGE_MISSING, "500", "700"), IDOK);
+    vq::solver::resetSolverCounters();
+    CVQLT2LeakParameterStudy study(project());
+    EXPECT_FALSE(study.Execute());
+    EXPECT_EQ(vq::solver::solverCounters().solves, 0u);
+}
+
+TEST_F(LeakStudy, ALeakTheSolverModelLacksFailsTheCalculationAndLeavesTheTables) {
+    CVQLT2LeakParameterStudy study(project());
+    study.m_arrLeak.Copy(records);
+    study.m_arrLeak.Add(tagVQNRBLeak{records[0].m_strPartName, "ない穴", records[0].m_strCavity,
+                                     records[0].m_strSurfaceCavity});
+    app.GetVQNWrapper(project()->GetSolverProjectPath(TRUE), 0, FALSE);
+    CVQLT2Matrix spl = {{1.0}}, widths = {{2.0}};
+    EXPECT_FALSE(study.CalculateSpl(-1, spl, widths));
+    EXPECT_EQ(spl, (CVQLT2Matrix{{1.0}}));
+    EXPECT_EQ(widths, (CVQLT2Matrix{{2.0}}));
+}
+
+TEST_F(LeakStudy, TheWriteBackNeedsAMatchingLeakAndRowsAtTheProjectsBands) {
+    CVQLT2LeakParameterStudy study(project());
+    study.m_arrLeak.Copy(records);
+    const fs::path file = project()->GetBasePrePostPath(TRUE).str();
+    app.GetVQNRBWrapper(file.c_str(), 0, FALSE);
+    const std::string before = readFile(file);
+    const std::vector<double> widths(21, 2e-3);
+    EXPECT_FALSE(study.WriteLeakWidthRows("ない部品", records[0].m_strLeakName, records[0].m_strCavity,
+                                          records[0].m_strSurfaceCavity, widths));
+    EXPECT_FALSE(study.WriteLeakWidthRows(records[0].m_strPartName, records[0].m_strLeakName, "車外",
+                                          records[0].m_strSurfaceCavity, widths))
+        << "the cavities must match too";
+    // Bands the tool does not have: its own band texts on the rows it adds do not match them.
+    setList(project()->m_listFreq, kBands);
+    project()->m_listFreq.SetAt(project()->m_listFreq.GetHeadPosition(), "  101");
+    driver.expectBoxText(formatted(IDS_LEAK_ROWS_MISMATCH, records[0].m_strLeakName.str().c_str(),
+                                   records[0].m_strPartName.str().c_str()),
+                         IDOK);
+    CVQLT2Matrix table(6, widths);
+    EXPECT_FALSE(study.WriteWidthsToPrePost(table));
+    app.TerminateServers();
+    EXPECT_EQ(readFile(file), before) << "nothing saved";
+}
+
+TEST_F(LeakStudy, ASolverProjectThatCannotBeReopenedEndsTheFitAtOnce) {
+    CVQLT2Matrix base = initialSpl();
+    input()->m_deltaSpl = base;
+    for (auto& row : input()->m_deltaSpl)
+        for (double& v : row)
+            v -= 1.5;
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ})
+        driver.expectBox(id, IDOK);
+    const fs::path solver = project()->GetSolverProjectPath(TRUE).str();
+    driver.expectBox(IDS_LEAK_RUN_STUDY, IDOK, [&] { fs::rename(solver, solver.string() + ".away"); });
+    driver.setFailureHandler([](const std::string&) {});
+    CVQLT2LeakParameterStudy study(project());
+    EXPECT_FALSE(study.Execute());
+    EXPECT_EQ(study.m_nResolves, 1) << "no further re-solve after the failed reopen";
+    bool named = false;
+    for (const std::string& e : driver.events())
+        named = named || e.find("開き直せませんでした") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
 TEST(LeakStudyStops, ProgressStopsOnlyWhenNoLeakStillMovesByMoreThanAHundredth) {
     CVQLT2LeakParameterStudy study(nullptr);
     // A tolerance at which the differences below subtract exactly (0.02 - 0.01 is the double 0.01).
