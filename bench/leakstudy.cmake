@@ -1,0 +1,5 @@
+vq_add_benchmark(leakstudy_bench ${CMAKE_CURRENT_LIST_DIR}/LeakStudy_bench.cpp $<TARGET_OBJECTS:vq_dispatch>)
+# vq_solver is the library the server module is built on: both see the same counters.
+target_link_libraries(leakstudy_bench PRIVATE vqlt2_workflow vqlt2_app_ui vq_ui_script vq_solver)
+add_dependencies(leakstudy_bench vq_solver_server vq_prepost_server vq_excel_server vq_excel_files)
+target_compile_definitions(leakstudy_bench PRIVATE VQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
