@@ -487,6 +487,25 @@ void BM_SolverAccessorOnTheOpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverAccessorOnTheOpenProject)->Unit(benchmark::kMillisecond);
 
+// What the fast path must not exceed by much: the two calls made straight on the client.
+void BM_SolverVisibilityAndPathRead(benchmark::State& state) {
+    Folder folder;
+    std::string path = folder.file("[VQLT]vehicle.vqn");
+    fs::copy_file(std::string(VQ_SOURCE_DIR) + "/samples/vehicle.vqn", path);
+    CVQLT2App& app = application();
+    CVQNWrapper* solver = app.GetVQNWrapper(path.c_str(), 0, FALSE);
+    for (auto _ : state)
+        for (int i = 0; i < kAccessorCalls; ++i) {
+            solver->SetVisible(FALSE);
+            benchmark::DoNotOptimize(solver->GetFilePathName());
+        }
+    state.counters["us per call"] =
+        benchmark::Counter(static_cast<double>(kAccessorCalls) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    app.TerminateVQN();
+}
+BENCHMARK(BM_SolverVisibilityAndPathRead)->Unit(benchmark::kMillisecond);
+
 void BM_ExcelAccessorOnTheOpenWorkbook(benchmark::State& state) {
     Folder folder;
     std::string path = folder.file("[VQLT]VQLT2_Result.xls");

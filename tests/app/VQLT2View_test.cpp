@@ -61,6 +61,12 @@ TEST(ButtonTextLayout, LinesSitInTheMiddleTopOrBottomOfTheRectangle) {
     EXPECT_EQ(vq::buttonTextFormat(0), UINT(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
 }
 
+// Base worksheets of a small body, for the screenshots.
+const std::vector<tagVQNRBWorksheet> kBodyWorksheets = {
+    {"65100", "ﾌﾛｱ ｶｰﾍﾟｯﾄ", 1}, {"63310", "ﾙｰﾌ ﾗｲﾆﾝｸﾞ", 1}, {"55210", "ﾀﾞｯｼｭ ｻｲﾚﾝｻ", 0},
+    {"67610", "ﾄﾞｱ ﾄﾘﾑ FR", 1}, {"64710", "ﾄﾗﾝｸ ﾏｯﾄ", 0},
+};
+
 class MainWindowTest : public AppFixture {
 protected:
     CVQLT2View* open(unsigned int status, const std::vector<tagVQNRBWorksheet>& records = {}) {
@@ -109,7 +115,7 @@ TEST_F(MainWindowTest, EachButtonFollowsTheStatusWithUnsignedRanges) {
 }
 
 TEST_F(MainWindowTest, TheButtonsArePaintedInTheirFacesAndADisabledOneInTheSystemFace) {
-    ASSERT_NE(open(0), nullptr);
+    ASSERT_NE(open(0, kBodyWorksheets), nullptr);
     vq::test::settle();
     QImage next = view()->m_btnStep[0].widget()->grab().toImage();
     EXPECT_EQ(next.pixelColor(3, 3), QColor(0xCC, 0x99, 0xFF));
@@ -152,7 +158,7 @@ TEST_F(MainWindowTest, TheFrameHasAFixedSizeBarsAndTheFormsList) {
 }
 
 TEST_F(MainWindowTest, ContinuingSetsTheLastStatusAndPaintsEveryButtonDone) {
-    ASSERT_NE(open(1060), nullptr);
+    ASSERT_NE(open(1060, kBodyWorksheets), nullptr);
     const fs::path file = folder / "project.vqlt";
     const std::string before = readFile(file);
     driver.expectBox(IDS_CONTINUE, IDOK);

@@ -371,8 +371,8 @@ VARIANT intValue(int n) {
 // A leak that cannot be read fails the leak list; the client shows why.
 TEST(LeakList, AnUnreadableLeakFailsTheLoad) {
     vq::test::TempConfig config;
-    CVQLT2App app;
-    clienttest::RecordingServer tool("tool"), project("project"), worksheet("worksheet");
+    // The servers outlive the application, whose client holds references to them.
+    clienttest::RecordingServer worksheet("worksheet"), project("project"), tool("tool");
     tool.answerObject("ProjectFile", &project);
     project.answer("FilePathName", textValue("/p/[VQLT]leak.vqnrb"));
     project.answer("WorksheetCount", intValue(1));
@@ -381,6 +381,7 @@ TEST(LeakList, AnUnreadableLeakFailsTheLoad) {
     worksheet.answer("LeakCount", intValue(2));
     worksheet.raise("LeakName", 0, "leak unreadable");
     vqtest::FlakyFactory factory(0, &tool, "VQNRB2.Application");
+    CVQLT2App app;
     vq::test::Driver driver;
     driver.expectBoxText("leak unreadable", IDOK);
 
