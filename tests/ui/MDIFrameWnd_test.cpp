@@ -19,7 +19,7 @@
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
-#include "tests/ui/TempConfig.h"
+#include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/controls/MSFlexGrid.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
-#include "tests/ui/TempConfig.h"
+#include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
 #include "tests/viewers/host/HostViewers.h"
 #include "tests/viewers/host/ViewerHostApp.h"
