@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QStyleFactory>
@@ -61,6 +62,9 @@ public:
             return false;
         switch (e->type()) {
         case QEvent::MouseButtonPress:
+            if (isInDisabledWindow(w))
+                return true;
+            return filterPress(w, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
@@ -90,6 +94,37 @@ private:
     {
         vq::WindowHost* top = vq::WindowHost::fromWidget(w->window());
         return top && top->win32Disabled;
+    }
+
+    // A button press passes PreTranslateMessage as a key does (windows that hide on any press).
+    bool filterPress(QWidget* w, QMouseEvent* e)
+    {
+        if (std::find(pressesInDelivery().begin(), pressesInDelivery().end(), e) != pressesInDelivery().end())
+            return false;
+        vq::WindowHost* host = nullptr;
+        for (QWidget* p = w; p && !host; p = p->parentWidget())
+            host = vq::WindowHost::fromWidget(p);
+        if (!host || host->windowDestroyed)
+            return false;
+        UINT message = e->button() == Qt::RightButton    ? WM_RBUTTONDOWN
+                       : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                                         : WM_LBUTTONDOWN;
+        pressesInDelivery().push_back(e);
+        QPoint at = e->position().toPoint();
+        MSG msg;
+        msg.hwnd = host->hwnd();
+        msg.message = message;
+        msg.wParam = 0;
+        msg.lParam = MAKELPARAM(static_cast<WORD>(at.x()), static_cast<WORD>(at.y()));
+        bool handled = vq::preTranslate(msg) != FALSE;
+        pressesInDelivery().pop_back();
+        return handled;
+    }
+
+    static std::vector<QEvent*>& pressesInDelivery()
+    {
+        static std::vector<QEvent*> presses;
+        return presses;
     }
 
     bool filterKey(QWidget* w, QKeyEvent* e)

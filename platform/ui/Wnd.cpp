@@ -594,16 +594,40 @@ BOOL CWnd::IsChild(const CWnd* pWnd) const
     return w && c && c != w && w->isAncestorOf(c);
 }
 
+const CWnd CWnd::wndTopMost;
+
 CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
 {
     if (pWndTop)
         *pWndTop = nullptr;
-    CWnd* owner = pParent;
-    if (!owner || !owner->m_hWnd)
-        owner = AfxGetMainWnd();
+    if (pParent && pParent->m_hWnd && pParent->host())
+        return pParent->GetTopLevelParent();
+    CWnd* owner = AfxGetMainWnd();
     if (!owner || !owner->host())
         return nullptr;
-    return owner->GetTopLevelParent();
+    owner = owner->GetTopLevelParent();
+    // Without a parent: the innermost modal window running over the main window, as Win32's last
+    // active popup, so that a box or dialog of a step started from a modal dialog disables that dialog.
+    for (bool deeper = true; deeper && owner;) {
+        deeper = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            vq::WindowHost* h = vq::WindowHost::fromWidget(w);
+            if (h && h->modalWindow && !h->windowDestroyed && h->wnd && h->owner == owner && w->isVisible()) {
+                owner = h->wnd;
+                deeper = true;
+                break;
+            }
+        }
+    }
+    return owner;
+}
+
+CWnd* vq::modelessOwner(CWnd* pParent)
+{
+    if (pParent && pParent->m_hWnd && pParent->host())
+        return pParent->GetTopLevelParent();
+    CWnd* main = AfxGetMainWnd();
+    return main && main->host() ? main->GetTopLevelParent() : nullptr;
 }
 
 // --- Text -----------------------------------------------------------------------------
@@ -892,6 +916,14 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
         w->resize(std::max(0, cx - m.left() - m.right()), std::max(0, cy - m.top() - m.bottom()));
     if (!(nFlags & SWP_NOZORDER) && pWndInsertAfter && pWndInsertAfter->widget() && !top)
         w->stackUnder(pWndInsertAfter->widget());
+    if (!(nFlags & SWP_NOZORDER) && pWndInsertAfter == &wndTopMost && top &&
+        !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        bool shown = w->isVisible();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (shown)
+            w->show();
+    }
+    w->setAttribute(Qt::WA_ShowWithoutActivating, (nFlags & SWP_NOACTIVATE) != 0);
     // Qt holds back the resize of a hidden window until it is shown; Win32 tells at once.
     if (!w->isVisible() && w->size() != oldSize) {
         w->setAttribute(Qt::WA_PendingResizeEvent, false);

@@ -22,6 +22,7 @@ class QWidget;
 namespace vq {
 class WindowHost;
 struct ScriptedAction;
+struct EventSinkMap;
 void destroyWindowTree(WindowHost* host);
 } // namespace vq
 
@@ -91,6 +92,7 @@ public:
     BOOL IsChild(const CWnd* pWnd) const;
     // The window a modal dialog with this parent is owned by: the parent's
     // top-level window, or the application's main window when pParent is NULL.
+    // Without a parent the owner is the innermost modal window running over the main window.
     static CWnd* GetSafeOwner(CWnd* pParent = nullptr, HWND* pWndTop = nullptr);
 
     // Text.
@@ -127,7 +129,9 @@ public:
     // Geometry: window rectangles in screen coordinates, client rectangles from (0, 0).
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    // &wndTopMost keeps a top-level window above the others; SWP_NOACTIVATE shows it without activating it.
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    static const CWnd wndTopMost;
     void GetWindowRect(LPRECT lpRect) const;
     void GetClientRect(LPRECT lpRect) const;
     void ClientToScreen(LPPOINT lpPoint) const;
@@ -166,6 +170,10 @@ public:
     void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
     void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
     void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+
+    // The events of contained controls this window handles (BEGIN_EVENTSINK_MAP); none by default.
+    static const vq::EventSinkMap* GetThisEventSinkMap() { return nullptr; }
+    virtual const vq::EventSinkMap* GetEventSinkMap() const { return nullptr; }
 
     // The layer's bridge to the widget; NULL when the window does not exist.
     vq::WindowHost* host() const;
@@ -208,6 +216,11 @@ private:
     friend void vq::destroyWindowTree(vq::WindowHost*);
     BOOL createWindow(CREATESTRUCT& cs);
 };
+
+namespace vq {
+// The owner of a modeless window: the parent's top-level window, or the main window.
+CWnd* modelessOwner(CWnd* pParent);
+} // namespace vq
 
 // Releases the mouse capture.
 BOOL ReleaseCapture();

@@ -130,6 +130,25 @@ QColor qColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+// Values at or below this are not drawn on a logarithmic axis (they sit at its bottom).
+constexpr double kLogFloor = 1e-30;
+
+// Tick values of an axis in its drawing space: round values, or whole decades on a logarithmic axis.
+std::vector<double> axisTicks(bool log, double lo, double hi, int target) {
+    if (!log)
+        return niceTicks(lo, hi, target);
+    std::vector<double> ticks;
+    for (double d = std::ceil(lo - 1e-9); d <= hi + 1e-9 && ticks.size() < 100; d += 1)
+        ticks.push_back(d);
+    if (ticks.size() < 2)
+        return niceTicks(lo, hi, target);
+    return ticks;
+}
+
+QString axisTickText(bool log, double t) {
+    return tickText(log ? std::pow(10.0, t) : t);
+}
+
 // Colours of subsets that were given none.
 constexpr COLORREF kDefaultColors[] = {0xFF0000, 0x00A000, 0x0000FF, 0x00A0A0, 0xA000A0, 0xA0A000};
 
@@ -186,6 +205,10 @@ void ChartEngine::ensureRanges() const {
         --left;
         for (int p = 0; p < c.points; ++p) {
             double xv = c.xAt(s, p), yv = c.yAt(s, p);
+            if (c.xLog)
+                xv = xv > kLogFloor ? std::log10(xv) : NAN;
+            if (axisLog(axis))
+                yv = yv > kLogFloor ? std::log10(yv) : NAN;
             if (std::isfinite(xv)) {
                 xlo = std::min(xlo, xv);
                 xhi = std::max(xhi, xv);
@@ -267,9 +290,21 @@ ChartEngine::Layout ChartEngine::layout(QSize size) const {
     return l;
 }
 
+bool ChartEngine::axisLog(size_t axis) const {
+    return m_content.axes.empty() ? m_content.yLog : axis < m_content.axes.size() && m_content.axes[axis].log;
+}
+
+double ChartEngine::toSpace(bool log, double v, double floor) const {
+    if (!log)
+        return v;
+    return v > kLogFloor ? std::log10(v) : floor;
+}
+
 QPointF ChartEngine::toPixel(const Layout& l, int axis, double x, double y) const {
     const QRect& r = l.axisRects[axis];
     const Range& yr = m_yRanges[axis];
+    x = toSpace(m_content.xLog, x, m_xRange.lo);
+    y = toSpace(axisLog(static_cast<size_t>(axis)), y, yr.lo);
     double px = r.left() + (x - m_xRange.lo) / (m_xRange.hi - m_xRange.lo) * r.width();
     double py = r.bottom() - (y - yr.lo) / (yr.hi - yr.lo) * r.height();
     return {px, py};
@@ -300,31 +335,36 @@ void ChartEngine::render(QPainter& p, QSize size) const {
 
     // Axes: a grey grid at round values, the frame, the tick texts.
     p.setFont(textFont);
-    std::vector<double> xTicks = niceTicks(
+    std::vector<double> xTicks = axisTicks(c.xLog,
         m_xRange.lo, m_xRange.hi, std::max(2, l.plot.width() / std::max(1, static_cast<int>(80 * s))));
+    // Tick values live in the drawing space; toPixel takes values.
+    auto xValue = [&](double t) { return c.xLog ? std::pow(10.0, t) : t; };
     QPen gridPen(QColor(0xD8, 0xD8, 0xD8), std::max(1.0, s * 0.8));
     QPen framePen(Qt::black, std::max(1.0, s));
     for (size_t a = 0; a < l.axisRects.size(); ++a) {
         const QRect& r = l.axisRects[a];
         const Range& yr = m_yRanges[a];
+        bool yLog = axisLog(a);
         std::vector<double> yTicks =
-            niceTicks(yr.lo, yr.hi, std::max(2, r.height() / std::max(1, static_cast<int>(40 * s))));
+            axisTicks(yLog, yr.lo, yr.hi, std::max(2, r.height() / std::max(1, static_cast<int>(40 * s))));
+        auto yValue = [&](double t) { return yLog ? std::pow(10.0, t) : t; };
+        double x0 = xValue(m_xRange.lo), y0 = yValue(yr.lo);
         p.setPen(gridPen);
         for (double t : yTicks) {
-            double py = toPixel(l, static_cast<int>(a), m_xRange.lo, t).y();
+            double py = toPixel(l, static_cast<int>(a), x0, yValue(t)).y();
             p.drawLine(QPointF(r.left(), py), QPointF(r.right(), py));
         }
         for (double t : xTicks) {
-            double px = toPixel(l, static_cast<int>(a), t, yr.lo).x();
+            double px = toPixel(l, static_cast<int>(a), xValue(t), y0).x();
             p.drawLine(QPointF(px, r.top()), QPointF(px, r.bottom()));
         }
         p.setPen(framePen);
         p.drawRect(r);
         p.setPen(Qt::black);
         for (double t : yTicks) {
-            double py = toPixel(l, static_cast<int>(a), m_xRange.lo, t).y();
+            double py = toPixel(l, static_cast<int>(a), x0, yValue(t)).y();
             p.drawText(QRectF(0, py - fm.height() / 2.0, r.left() - margin / 2.0, fm.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, tickText(t));
+                       Qt::AlignRight | Qt::AlignVCenter, axisTickText(yLog, t));
         }
         if (!c.axes.empty() && a < c.axes.size() && !c.axes[a].label.empty()) {
             p.save();
@@ -337,9 +377,9 @@ void ChartEngine::render(QPainter& p, QSize size) const {
     }
     const QRect& lowest = l.axisRects.back();
     for (double t : xTicks) {
-        double px = toPixel(l, static_cast<int>(l.axisRects.size() - 1), t, 0).x();
+        double px = toPixel(l, static_cast<int>(l.axisRects.size() - 1), xValue(t), 1).x();
         p.drawText(QRectF(px - 60 * s, lowest.bottom() + margin / 2.0, 120 * s, fm.height()),
-                   Qt::AlignHCenter, tickText(t));
+                   Qt::AlignHCenter, axisTickText(c.xLog, t));
     }
     if (!c.xLabel.empty())
         p.drawText(
@@ -460,10 +500,51 @@ bool ChartEngine::pixelToValue(int axis, QPoint pixel, QSize size, double& x, do
     const QRect& r = l.axisRects[axis];
     if (!r.contains(pixel) || r.width() <= 0 || r.height() <= 0)
         return false;
-    const Range& yr = m_yRanges[axis];
-    x = m_xRange.lo + (pixel.x() - r.left()) * (m_xRange.hi - m_xRange.lo) / r.width();
-    y = yr.lo + (r.bottom() - pixel.y()) * (yr.hi - yr.lo) / r.height();
+    pixelToValueUnbounded(axis, QPointF(pixel), size, x, y);
     return true;
+}
+
+void ChartEngine::pixelToValueUnbounded(int axis, QPointF pixel, QSize size, double& x, double& y) const {
+    Layout l = layout(size);
+    axis = std::clamp(axis, 0, static_cast<int>(l.axisRects.size()) - 1);
+    const QRect& r = l.axisRects[axis];
+    const Range& yr = m_yRanges[axis];
+    x = m_xRange.lo + (pixel.x() - r.left()) * (m_xRange.hi - m_xRange.lo) / std::max(1, r.width());
+    y = yr.lo + (r.bottom() - pixel.y()) * (yr.hi - yr.lo) / std::max(1, r.height());
+    if (m_content.xLog)
+        x = std::pow(10.0, x);
+    if (axisLog(static_cast<size_t>(axis)))
+        y = std::pow(10.0, y);
+}
+
+QPointF ChartEngine::pointPixel(int subset, int point, QSize size) const {
+    Layout l = layout(size);
+    if (subset < 0 || subset >= m_content.subsets || point < 0 || point >= m_content.points)
+        return {};
+    return toPixel(l, l.axisOfSubset[subset], m_content.xAt(subset, point), m_content.yAt(subset, point));
+}
+
+int ChartEngine::axisOfSubset(int subset, QSize size) const {
+    Layout l = layout(size);
+    return subset >= 0 && subset < m_content.subsets ? l.axisOfSubset[subset] : 0;
+}
+
+bool ChartEngine::nearestPoint(QPoint pixel, QSize size, double maxDistance, int& subset, int& point) const {
+    Layout l = layout(size);
+    double best = maxDistance;
+    bool found = false;
+    for (int sub = 0; sub < m_content.subsets; ++sub)
+        for (int pt = 0; pt < m_content.points; ++pt) {
+            QPointF q = toPixel(l, l.axisOfSubset[sub], m_content.xAt(sub, pt), m_content.yAt(sub, pt));
+            double d = std::hypot(q.x() - pixel.x(), q.y() - pixel.y());
+            if (d <= best) {
+                best = d;
+                subset = sub;
+                point = pt;
+                found = true;
+            }
+        }
+    return found;
 }
 
 } // namespace vq::chart

@@ -63,6 +63,7 @@ struct ValueAxis {
     int subsetCount = 0;
     double share = 1.0;
     std::string label;
+    bool log = false; // logarithmic; values of 1e-30 or less are drawn at the axis bottom
 };
 
 // What the chart shows. x and y are subset-major: point p of subset s is at s * points + p.
@@ -79,6 +80,8 @@ struct ChartContent {
     std::string xLabel;
     std::vector<ValueAxis> axes; // empty: one axis with every subset
     bool legend = true;
+    bool xLog = false; // logarithmic x axis
+    bool yLog = false; // logarithmic value axis when axes is empty
 
     // Changes the dimensions, keeping the values inside both and zeroing the rest.
     void resize(int newSubsets, int newPoints);
@@ -115,6 +118,14 @@ public:
     QPicture picture(QSize size) const;
     // The graph values at a pixel on a value axis; false outside the plot.
     bool pixelToValue(int axis, QPoint pixel, QSize size, double& x, double& y) const;
+    // The same without the bounds check: the exact inverse of the drawn transform anywhere.
+    void pixelToValueUnbounded(int axis, QPointF pixel, QSize size, double& x, double& y) const;
+    // Where point p of subset s is drawn.
+    QPointF pointPixel(int subset, int point, QSize size) const;
+    // The point nearest to a pixel within maxDistance pixels; false when none is.
+    bool nearestPoint(QPoint pixel, QSize size, double maxDistance, int& subset, int& point) const;
+    // The value axis a subset is drawn on.
+    int axisOfSubset(int subset, QSize size) const;
 
     // COLORREF (0x00BBGGRR) of subset s as drawn.
     COLORREF subsetColor(int s) const;
@@ -136,6 +147,9 @@ private:
     void ensureRanges() const;
     Layout layout(QSize size) const;
     QPointF toPixel(const Layout& l, int axis, double x, double y) const;
+    bool axisLog(size_t axis) const;
+    // A value in the axis's drawing space (log10 on a logarithmic axis; tiny values clamp to the bottom).
+    double toSpace(bool log, double v, double floor) const;
 
     ChartContent m_content;
     PropertyStore m_store;

@@ -106,6 +106,7 @@ GridEngine::GridEngine(double unitsPerPixel, int defaultColWidth, int defaultRow
 void GridEngine::setSize(int rows, int cols) {
     m_cells.resize(rows, cols);
     m_colWidths.resize(static_cast<size_t>(std::max(0, cols)), -1);
+    m_rowHeights.resize(static_cast<size_t>(std::max(0, rows)), -1);
     m_topRow = std::clamp(m_topRow, fixedRows(), std::max(fixedRows(), this->rows() - 1));
     m_leftCol = std::clamp(m_leftCol, fixedCols(), std::max(fixedCols(), this->cols() - 1));
     m_cursor = clamp(m_cursor);
@@ -142,6 +143,22 @@ int GridEngine::rowHeightPixels() const {
     return std::max(1, static_cast<int>(std::lround(m_rowHeight / m_unitsPerPixel)));
 }
 
+int GridEngine::rowHeight(int row) const {
+    if (row < 0 || row >= rows())
+        return 0;
+    int h = m_rowHeights[row];
+    return h < 0 ? m_rowHeight : h;
+}
+
+void GridEngine::setRowHeight(int row, int height) {
+    if (row >= 0 && row < rows())
+        m_rowHeights[row] = std::max(0, height);
+}
+
+int GridEngine::rowHeightPixels(int row) const {
+    return std::max(1, static_cast<int>(std::lround(rowHeight(row) / m_unitsPerPixel)));
+}
+
 void GridEngine::setTopRow(int row) {
     if (row >= fixedRows() && row < rows())
         m_topRow = row;
@@ -164,11 +181,15 @@ bool GridEngine::isSelected(int row, int col) const {
 bool GridEngine::cellAt(int x, int y, CellPos& out) const {
     if (x < 0 || y < 0)
         return false;
-    int h = rowHeightPixels();
-    int row = y / h;
-    if (row >= fixedRows())
-        row = m_topRow + (row - fixedRows());
-    if (row >= rows())
+    int row = -1;
+    for (int r = firstShownRow(), top = 0; r < rows(); r = nextShownRow(r)) {
+        top += rowHeightPixels(r);
+        if (y < top) {
+            row = r;
+            break;
+        }
+    }
+    if (row < 0)
         return false;
     int left = 0;
     for (int c = firstShownCol(); c < cols(); c = nextShownCol(c)) {
@@ -187,8 +208,10 @@ bool GridEngine::cellRect(CellPos p, int& x, int& y, int& w, int& h) const {
         return false;
     if ((p.row >= fixedRows() && p.row < m_topRow) || (p.col >= fixedCols() && p.col < m_leftCol))
         return false;
-    h = rowHeightPixels();
-    y = (p.row < fixedRows() ? p.row : fixedRows() + (p.row - m_topRow)) * h;
+    h = rowHeightPixels(p.row);
+    y = 0;
+    for (int r = firstShownRow(); r < p.row; r = nextShownRow(r))
+        y += rowHeightPixels(r);
     x = 0;
     for (int c = firstShownCol(); c < p.col; c = nextShownCol(c))
         x += colWidthPixels(c);

@@ -73,9 +73,13 @@ public:
     int colWidth(int col) const;
     void setColWidth(int col, int width);
     int rowHeight() const { return m_rowHeight; }
+    // A row's own height, or the default one.
+    int rowHeight(int row) const;
+    void setRowHeight(int row, int height);
     double unitsPerPixel() const { return m_unitsPerPixel; }
     int colWidthPixels(int col) const;
     int rowHeightPixels() const;
+    int rowHeightPixels(int row) const;
 
     // The first scrollable row and column on screen.
     int topRow() const { return m_topRow; }
@@ -105,6 +109,7 @@ private:
 
     CellStore m_cells;
     std::vector<int> m_colWidths; // -1: the default width
+    std::vector<int> m_rowHeights; // -1: the default height
     double m_unitsPerPixel;
     int m_defaultColWidth;
     int m_rowHeight;

@@ -93,10 +93,10 @@ void GridWidget::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::white);
     p.setClipRect(area);
     const GridEngine& g = m_engine;
-    int h = g.rowHeightPixels();
     CellPos cursor = g.cursor();
     int y = 0;
-    for (int r = g.firstShownRow(); r < g.rows() && y < area.height(); r = g.nextShownRow(r), y += h) {
+    for (int r = g.firstShownRow(), h = 0; r < g.rows() && y < area.height(); r = g.nextShownRow(r), y += h) {
+        h = g.rowHeightPixels(r);
         int x = 0;
         for (int c = g.firstShownCol(); c < g.cols() && x < area.width(); c = g.nextShownCol(c)) {
             int w = g.colWidthPixels(c);
@@ -105,15 +105,21 @@ void GridWidget::paintEvent(QPaintEvent*) {
             QRect cell(x, y, w, h);
             bool fixed = r < g.fixedRows() || c < g.fixedCols();
             bool selected = !fixed && g.isSelected(r, c) && !(CellPos{r, c} == cursor);
-            p.fillRect(cell, fixed ? kFixedBack : selected ? kHighlight : Qt::white);
+            CellLook look;
+            bool styled = cellLook(r, c, look);
+            p.fillRect(cell, selected ? kHighlight : styled ? look.back : fixed ? kFixedBack : Qt::white);
             p.setPen(fixed ? kFixedLine : kGridLine);
             p.drawLine(cell.topRight(), cell.bottomRight());
             p.drawLine(cell.bottomLeft(), cell.bottomRight());
             std::string_view text = g.cells().get(r, c);
             if (!text.empty()) {
-                p.setPen(selected ? Qt::white : Qt::black);
-                p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                p.save();
+                if (styled)
+                    p.setFont(look.font);
+                p.setPen(selected ? QColor(Qt::white) : styled ? look.text : QColor(Qt::black));
+                p.drawText(cell.adjusted(2, 0, -2, 0), styled ? look.align : (Qt::AlignLeft | Qt::AlignVCenter),
                            QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+                p.restore();
             }
             if (!fixed && CellPos{r, c} == cursor && hasFocus()) {
                 p.setPen(QPen(Qt::black, 1, Qt::DotLine));

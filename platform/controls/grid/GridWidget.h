@@ -5,6 +5,8 @@
 // the cursor, a drag extends the selection, a click on a column header
 // selects the column and one on a row header the row. A scripted grid
 // selection arrives as the same mouse events.
+#include <QColor>
+#include <QFont>
 #include <QWidget>
 
 #include "platform/controls/grid/GridEngine.h"
@@ -34,6 +36,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+
+    // How a façade with cell styles draws a cell; false: the default look.
+    struct CellLook {
+        QColor back;
+        QColor text;
+        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        QFont font;
+    };
+    virtual bool cellLook(int row, int col, CellLook& look) const { return false; }
 
     // The façade's reactions to a person's selection; the defaults do nothing.
     virtual void selectionChanged() {}
