@@ -72,18 +72,19 @@ std::vector<double> splOf(CVQLT2InitialModel& builder, int model, const std::str
     return v;
 }
 
-// Every leak at scale times its truth width of band b; the level differences of band b.
-std::vector<double> leakDeltasOfBand(CVQNWrapper& vqn, CVQLT2InitialModel& builder,
-                                     const CQoArray<tagVQNRBLeak>& records,
-                                     const std::vector<LeakTruth>& truth, int band, double scale) {
+// The level difference of every leak in every band with the leaks of model project 0 at these widths.
+std::vector<std::vector<double>> leakDeltas(CVQNWrapper& vqn, CVQLT2InitialModel& builder,
+                                            const CQoArray<tagVQNRBLeak>& records,
+                                            const std::vector<LeakTruth>& truth,
+                                            const std::vector<double>& widths) {
     for (int i = 0; i < records.GetSize(); ++i)
-        setLeakWidth(vqn, records[i], scale * truth[static_cast<size_t>(i)].width[static_cast<size_t>(band)]);
+        setLeakWidth(vqn, records[i], widths[static_cast<size_t>(i)]);
     vqn.UpdateASEAData(0, FALSE);
     vqn.UpdateHSEAData(0, FALSE, FALSE);
     if (!builder.CopyModelWithLeaks(records, "FULLMASK"))
         fail("no FULLMASK copy");
     const int fullMask = vqn.GetModelProjectCount() - 1;
-    std::vector<double> deltas;
+    std::vector<std::vector<double>> deltas;
     for (int i = 0; i < records.GetSize(); ++i) {
         const LeakTruth& t = truth[static_cast<size_t>(i)];
         if (!builder.CopyModelWithLeaks(records, t.leak.c_str()))
@@ -92,7 +93,9 @@ std::vector<double> leakDeltasOfBand(CVQNWrapper& vqn, CVQLT2InitialModel& build
         const std::string power = oneWattName(t.cavity);
         std::vector<double> base = splOf(builder, fullMask, power, t.surfaceCavity);
         std::vector<double> open = splOf(builder, copy, power, t.surfaceCavity);
-        deltas.push_back(open[static_cast<size_t>(band)] - base[static_cast<size_t>(band)]);
+        for (int b = 0; b < kBands; ++b)
+            open[static_cast<size_t>(b)] -= base[static_cast<size_t>(b)];
+        deltas.push_back(open);
         vqn.RemoveModelProject(copy);
     }
     vqn.RemoveModelProject(fullMask);
@@ -141,14 +144,25 @@ std::vector<LeakTruth> computeLeakTruth(CVQLT2App& app, const std::string& solve
         }
         truth.push_back(std::move(t));
     }
+    // The sample's own widths, as the initial model has them.
+    std::vector<double> widths;
+    for (const LeakTruth& t : truth)
+        widths.push_back(t.sampleWidth);
+    std::vector<std::vector<double>> sample = leakDeltas(vqn, builder, records, truth, widths);
+    for (size_t i = 0; i < truth.size(); ++i)
+        truth[i].deltaSample = sample[i];
+    // Band by band, every leak at its truth width of the band (and at half and twice that).
     for (auto [scale, member] : {std::pair{1.0, &LeakTruth::delta}, std::pair{0.5, &LeakTruth::deltaHalf},
                                  std::pair{2.0, &LeakTruth::deltaTwice}}) {
         for (LeakTruth& t : truth)
             (t.*member).assign(kBands, 0.0);
         for (int b = 0; b < kBands; ++b) {
-            std::vector<double> deltas = leakDeltasOfBand(vqn, builder, records, truth, b, scale);
+            const auto band = static_cast<size_t>(b);
             for (size_t i = 0; i < truth.size(); ++i)
-                (truth[i].*member)[static_cast<size_t>(b)] = deltas[i];
+                widths[i] = scale * truth[i].width[band];
+            std::vector<std::vector<double>> deltas = leakDeltas(vqn, builder, records, truth, widths);
+            for (size_t i = 0; i < truth.size(); ++i)
+                (truth[i].*member)[band] = deltas[i][band];
         }
     }
     app.TerminateVQN();
@@ -193,6 +207,17 @@ NormalTruth computeNormalTruth(CVQLT2App& app, const std::string& solverPath,
     vqn.UpdateASEAData(modified, FALSE);
     vqn.UpdateHSEAData(modified, TRUE, FALSE);
 
+    auto difference = [&](const std::string& power, const std::string& target) {
+        std::vector<double> mod = splOf(builder, modified, power, target);
+        std::vector<double> base = splOf(builder, 0, power, target);
+        for (int b = 0; b < kBands; ++b)
+            mod[static_cast<size_t>(b)] -= base[static_cast<size_t>(b)];
+        return mod;
+    };
+    // What the initial VQ model computes: the modified vehicle against the untouched model.
+    for (size_t k = 0; k < truth.cases.size(); ++k)
+        truth.initial.push_back(difference(powers[k], truth.cases[k].target));
+
     // The base vehicle: model project 0 with the front cabin's total damping raised.
     CVQNModelProject reference;
     CVQNHSEAData hsea;
@@ -210,13 +235,6 @@ NormalTruth computeNormalTruth(CVQLT2App& app, const std::string& solverPath,
     if (!reference.ApplyUserDefinedData("Truth TDLF", 0))
         fail("user damping not applied");
 
-    auto difference = [&](const std::string& power, const std::string& target) {
-        std::vector<double> mod = splOf(builder, modified, power, target);
-        std::vector<double> base = splOf(builder, 0, power, target);
-        for (int b = 0; b < kBands; ++b)
-            mod[static_cast<size_t>(b)] -= base[static_cast<size_t>(b)];
-        return mod;
-    };
     for (size_t k = 0; k < truth.cases.size(); ++k)
         truth.cases[k].values = difference(powers[k], truth.cases[k].target);
     for (MeasuredCase& c : truth.columns)

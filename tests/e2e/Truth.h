@@ -37,6 +37,7 @@ struct LeakTruth {
     double sampleWidth = 0;
     std::vector<double> width;                        // w_true per band [m]
     std::vector<double> delta, deltaHalf, deltaTwice; // level difference at w_true, w_true/2, 2·w_true [dB]
+    std::vector<double> deltaSample;                  // at the sample's width, as the initial model has it
     // The smaller rise of the level difference from w_true/2 to w_true and from w_true to 2·w_true.
     double rise(int band) const;
     // "leak[part]" as the input sheet's description row holds it.
@@ -57,6 +58,7 @@ struct MeasuredCase {
 struct NormalTruth {
     std::vector<MeasuredCase> cases;   // the input sheet's cases
     std::vector<MeasuredCase> columns; // the junction sheet's columns: 1 W excitation subsystem -> target
+    std::vector<std::vector<double>> initial; // per case, the modified vehicle against the untouched model
     double baseDamping[kBands] = {};   // total damping of 車室前部 in model project 0, before the change
 };
 

@@ -150,15 +150,17 @@ protected:
         report << "mode " << modeName(GetParam()) << ", threshold " << option.threshold << " dB, evaluation "
                << option.start << " to " << option.end << " Hz\n";
         if (GetParam().leakMode) {
-            report << "leak\tband\tw_true [m]\tmeasured [dB]\tS [dB]\tidentifiable\n";
+            report
+                << "leak\tband\tw_true [m]\tmeasured [dB]\tat the sample width [dB]\tS [dB]\tidentifiable\n";
             for (size_t i = 0; i < leakTruth.size(); ++i)
                 for (int b = 0; b < kBands; ++b) {
                     const double s = leakTruth[i].rise(b);
                     char line[256];
-                    std::snprintf(line, sizeof line, "%s\t%s\t%.5f\t%.3f\t%.3f\t%s\n",
+                    std::snprintf(line, sizeof line, "%s\t%s\t%.5f\t%.3f\t%.3f\t%.3f\t%s\n",
                                   leakTruth[i].description().c_str(), kBandLabels[b],
                                   leakTruth[i].width[static_cast<size_t>(b)],
-                                  measured[i].values[static_cast<size_t>(b)], s,
+                                  measured[i].values[static_cast<size_t>(b)],
+                                  leakTruth[i].deltaSample[static_cast<size_t>(b)], s,
                                   s >= 2     ? "yes (x1.25)"
                                   : s >= 0.5 ? "partly"
                                              : "no");
@@ -173,6 +175,13 @@ protected:
                         report << "\t" << v;
                     report << "\n";
                 }
+            report << "case\ttarget\tthe untouched model per band [dB]\n";
+            for (size_t k = 0; k < measured.size(); ++k) {
+                report << measured[k].name << "\t" << measured[k].target;
+                for (double v : normalTruth.initial[k])
+                    report << "\t" << v;
+                report << "\n";
+            }
         }
     }
 
