@@ -186,12 +186,27 @@ protected:                                                                      
 #define ON_WM_LBUTTONUP() VQ_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() VQ_MOUSE_ENTRY(WM_LBUTTONDBLCLK, OnLButtonDblClk)
 #define ON_WM_RBUTTONDOWN() VQ_MOUSE_ENTRY(WM_RBUTTONDOWN, OnRButtonDown)
+#define ON_WM_RBUTTONUP() VQ_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
+#define ON_WM_MOUSEACTIVATE()                                                                                          \
+    VQ_MSG_ENTRY(WM_MOUSEACTIVATE, 0, 0, 0,                                                                            \
+                 vqCall.result = self->OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(vqCall.wParam)),        \
+                                                       LOWORD(vqCall.lParam), HIWORD(vqCall.lParam)))
+#define ON_WM_SETCURSOR()                                                                                              \
+    VQ_MSG_ENTRY(WM_SETCURSOR, 0, 0, 0,                                                                                \
+                 vqCall.result = self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(vqCall.wParam)),            \
+                                                   LOWORD(vqCall.lParam), HIWORD(vqCall.lParam)))
+#define ON_WM_CANCELMODE() VQ_MSG_ENTRY(WM_CANCELMODE, 0, 0, 0, self->OnCancelMode())
+#define ON_WM_CAPTURECHANGED()                                                                                         \
+    VQ_MSG_ENTRY(WM_CAPTURECHANGED, 0, 0, 0,                                                                           \
+                 self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(vqCall.lParam))))
 #define ON_WM_MOUSEMOVE() VQ_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
-#define ON_WM_KEYDOWN()                                                                                      \
-    VQ_MSG_ENTRY(WM_KEYDOWN, 0, 0, 0,                                                                        \
-                 self->OnKeyDown(static_cast<UINT>(vqCall.wParam), LOWORD(vqCall.lParam),                    \
-                                 HIWORD(vqCall.lParam)))
-#define ON_WM_SETFOCUS()                                                                                     \
+#define ON_WM_KEYDOWN()                                                                                                \
+    VQ_MSG_ENTRY(WM_KEYDOWN, 0, 0, 0,                                                                                  \
+                 self->OnKeyDown(static_cast<UINT>(vqCall.wParam), LOWORD(vqCall.lParam), HIWORD(vqCall.lParam)))
+#define ON_WM_KEYUP()                                                                                                  \
+    VQ_MSG_ENTRY(WM_KEYUP, 0, 0, 0,                                                                                    \
+                 self->OnKeyUp(static_cast<UINT>(vqCall.wParam), LOWORD(vqCall.lParam), HIWORD(vqCall.lParam)))
+#define ON_WM_SETFOCUS()                                                                                               \
     VQ_MSG_ENTRY(WM_SETFOCUS, 0, 0, 0, self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(vqCall.wParam))))
 #define ON_WM_KILLFOCUS()                                                                                    \
     VQ_MSG_ENTRY(WM_KILLFOCUS, 0, 0, 0,                                                                      \

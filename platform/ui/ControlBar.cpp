@@ -8,6 +8,7 @@
 
 #include "platform/mfc/Resource.h"
 #include "platform/ui/ActionCmdUI.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/GdiObjects.h"
@@ -237,4 +238,63 @@ void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT, int cxWidth)
         m_panes[static_cast<size_t>(nIndex)] = nID;
     if (cxWidth > 0)
         label->setMinimumWidth(cxWidth);
+}
+
+// --- CDialogBar -------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
+
+BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID)
+{
+    auto* main = pParentWnd ? dynamic_cast<QMainWindow*>(pParentWnd->widget()) : nullptr;
+    const vq::DialogTemplate* t = vq::findDialogTemplate(nIDTemplate);
+    if (!main || !t)
+        return FALSE;
+    m_dwStyle = nStyle;
+    RECT size{0, 0, t->cx, t->cy};
+    vq::dialogUnitsToPixels(*t, size);
+    if (!CWnd::CreateEx(0, "#32770", nullptr, (nStyle | WS_CHILD) & ~WS_VISIBLE, 0, 0, size.right, size.bottom,
+                        pParentWnd->m_hWnd, reinterpret_cast<HMENU>(static_cast<uintptr_t>(nID))))
+        return FALSE;
+    widget()->setFont(vq::dialogFont(t->fontName, t->pointSize));
+    widget()->setFixedSize(size.right, size.bottom);
+    vq::createTemplateControls(this, *t);
+    auto* bar = new QToolBar(main);
+    bar->setMovable(false);
+    bar->addWidget(widget());
+    Qt::ToolBarArea area = (nStyle & CBRS_ALIGN_BOTTOM)  ? Qt::BottomToolBarArea
+                           : (nStyle & CBRS_ALIGN_LEFT)  ? Qt::LeftToolBarArea
+                           : (nStyle & CBRS_ALIGN_RIGHT) ? Qt::RightToolBarArea
+                                                         : Qt::TopToolBarArea;
+    main->addToolBar(area, bar);
+    widget()->setVisible(true);
+    bar->setVisible((nStyle & WS_VISIBLE) != 0);
+    return TRUE;
+}
+
+void CDialogBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    UpdateDialogControls(pTarget, bDisableIfNoHndler);
+}
+
+// The bar's controls talk to the frame, as the controls of a dialog bar do.
+BOOL CDialogBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    CWnd* owner = GetParentFrame();
+    return owner && owner->SendMessage(WM_COMMAND, wParam, lParam);
+}
+
+BOOL CDialogBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (CWnd::OnNotify(wParam, lParam, pResult))
+        return TRUE;
+    CWnd* owner = GetParentFrame();
+    if (!owner)
+        return FALSE;
+    LRESULT r = owner->SendMessage(WM_NOTIFY, wParam, lParam);
+    if (pResult)
+        *pResult = r;
+    return TRUE;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The frame's control bars: the tool bar (buttons from a tool bar resource
-// and its bitmap, dockable on any side) and the status bar (a message pane
-// and indicator panes).
+// and its bitmap, dockable on any side), the status bar (a message pane
+// and indicator panes) and the dialog bar (the controls of a dialog template
+// in a bar on one side of the frame; its notifications go to the frame).
 #include <vector>
 
 #include "platform/ui/Wnd.h"
@@ -13,6 +14,8 @@ constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
 constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
 constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP;
 constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM;
+constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT;
+constexpr DWORD CBRS_RIGHT = CBRS_ALIGN_RIGHT;
 constexpr DWORD CBRS_TOOLTIPS = 0x0010;
 constexpr DWORD CBRS_FLYBY = 0x0020;
 constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0040;
@@ -63,4 +66,14 @@ public:
 
 private:
     std::vector<UINT> m_panes;
+};
+
+class CDialogBar : public CControlBar {
+    DECLARE_DYNAMIC(CDialogBar)
+public:
+    // nStyle: CBRS_TOP, CBRS_BOTTOM, CBRS_LEFT or CBRS_RIGHT and window styles.
+    BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };

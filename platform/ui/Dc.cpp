@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPicture>
+#include <QTransform>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -11,6 +13,7 @@
 
 #include "platform/mfc/Resource.h"
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/MetaFile.h"
 #include "platform/ui/QtApp.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/Wnd.h"
@@ -117,6 +120,31 @@ struct CDC::State {
     UINT textAlign = TA_LEFT | TA_TOP;
     CPoint pos;
 
+    // Logical to device coordinates: device = (logical - window origin) * viewport extent / window extent
+    // + viewport origin; the extents count only in MM_ANISOTROPIC.
+    int mapMode = MM_TEXT;
+    CPoint windowOrg, viewportOrg;
+    CSize windowExt{1, 1}, viewportExt{1, 1};
+    QTransform deviceTransform; // the painter's own transform when the mapping was first set
+    bool mapped = false;
+
+    void applyMapping()
+    {
+        if (!painter)
+            return;
+        if (!mapped) {
+            deviceTransform = painter->worldTransform();
+            mapped = true;
+        }
+        QTransform t;
+        t.translate(viewportOrg.x, viewportOrg.y);
+        if (mapMode == MM_ANISOTROPIC && windowExt.cx && windowExt.cy)
+            t.scale(static_cast<double>(viewportExt.cx) / windowExt.cx,
+                    static_cast<double>(viewportExt.cy) / windowExt.cy);
+        t.translate(-windowOrg.x, -windowOrg.y);
+        painter->setWorldTransform(t * deviceTransform);
+    }
+
     struct Saved {
         QFont font;
         CFont* selectedFont;
@@ -128,6 +156,9 @@ struct CDC::State {
         int bkMode;
         UINT textAlign;
         CPoint pos;
+        int mapMode;
+        CPoint windowOrg, viewportOrg;
+        CSize windowExt, viewportExt;
     };
     std::vector<Saved> saved;
 
@@ -425,15 +456,119 @@ void CDC::attachPainter(QPainter* painter, const QFont& font)
     m_state->font = font;
 }
 
-void CDC::detachPainter() { m_state->painter = nullptr; }
+void CDC::detachPainter()
+{
+    if (m_state->painter && m_state->mapped)
+        m_state->painter->setWorldTransform(m_state->deviceTransform);
+    m_state->mapped = false;
+    m_state->painter = nullptr;
+}
+
+BOOL CDC::IsPrinting() const { return m_bPrinting; }
+
+int CDC::SetMapMode(int nMapMode)
+{
+    int old = m_state->mapMode;
+    if (nMapMode != MM_TEXT && nMapMode != MM_ANISOTROPIC)
+        return 0;
+    m_state->mapMode = nMapMode;
+    m_state->applyMapping();
+    return old;
+}
+
+int CDC::GetMapMode() const { return m_state->mapMode; }
+
+CPoint CDC::SetViewportOrg(int x, int y)
+{
+    CPoint old = m_state->viewportOrg;
+    m_state->viewportOrg = CPoint(x, y);
+    m_state->applyMapping();
+    return old;
+}
+
+CPoint CDC::GetViewportOrg() const { return m_state->viewportOrg; }
+
+CSize CDC::SetViewportExt(int cx, int cy)
+{
+    CSize old = m_state->viewportExt;
+    if (m_state->mapMode != MM_ANISOTROPIC || cx == 0 || cy == 0)
+        return old;
+    m_state->viewportExt = CSize(cx, cy);
+    m_state->applyMapping();
+    return old;
+}
+
+CSize CDC::GetViewportExt() const { return m_state->viewportExt; }
+
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    CPoint old = m_state->windowOrg;
+    m_state->windowOrg = CPoint(x, y);
+    m_state->applyMapping();
+    return old;
+}
+
+CPoint CDC::GetWindowOrg() const { return m_state->windowOrg; }
+
+CSize CDC::SetWindowExt(int cx, int cy)
+{
+    CSize old = m_state->windowExt;
+    if (m_state->mapMode != MM_ANISOTROPIC || cx == 0 || cy == 0)
+        return old;
+    m_state->windowExt = CSize(cx, cy);
+    m_state->applyMapping();
+    return old;
+}
+
+CSize CDC::GetWindowExt() const { return m_state->windowExt; }
+
+// The picture sets the window to its own logical extent, as a metafile's
+// records do: under MM_ANISOTROPIC it fills the viewport; under MM_TEXT it
+// draws at one pixel per logical unit.
+BOOL CDC::PlayMetaFile(HMETAFILE hMF)
+{
+    State& s = *m_state;
+    if (!s.painter || !hMF)
+        return FALSE;
+    CPoint org = s.windowOrg;
+    CSize ext = s.windowExt;
+    if (s.mapMode == MM_ANISOTROPIC && hMF->extent.cx > 0 && hMF->extent.cy > 0) {
+        s.windowOrg = CPoint(0, 0);
+        s.windowExt = CSize(hMF->extent.cx, hMF->extent.cy);
+    }
+    s.applyMapping();
+    s.painter->save();
+    s.painter->setClipRect(QRect(0, 0, hMF->extent.cx, hMF->extent.cy), Qt::IntersectClip);
+    s.painter->drawPicture(0, 0, hMF->picture);
+    s.painter->restore();
+    s.windowOrg = org;
+    s.windowExt = ext;
+    s.applyMapping();
+    return TRUE;
+}
+
+int CDC::GetDeviceCaps(int nIndex) const
+{
+    QPaintDevice* d = m_state->painter ? m_state->painter->device() : nullptr;
+    if (!d)
+        return nIndex == LOGPIXELSX || nIndex == LOGPIXELSY ? 96 : 0;
+    switch (nIndex) {
+    case HORZRES: return d->width();
+    case VERTRES: return d->height();
+    case LOGPIXELSX: return d->logicalDpiX();
+    case LOGPIXELSY: return d->logicalDpiY();
+    default: return 0;
+    }
+}
 
 QPainter* CDC::painter() const { return m_state->painter; }
 
 int CDC::SaveDC()
 {
     State& s = *m_state;
-    s.saved.push_back({s.font, s.selectedFont, s.selectedPen, s.selectedBrush, s.pen, s.brush, s.textColor,
-                       s.bkColor, s.bkMode, s.textAlign, s.pos});
+    s.saved.push_back({s.font, s.selectedFont, s.selectedPen, s.selectedBrush, s.pen, s.brush, s.textColor, s.bkColor,
+                       s.bkMode, s.textAlign, s.pos, s.mapMode, s.windowOrg, s.viewportOrg, s.windowExt,
+                       s.viewportExt});
     return static_cast<int>(s.saved.size());
 }
 
@@ -456,6 +591,13 @@ BOOL CDC::RestoreDC(int nSavedDC)
     s.bkMode = v.bkMode;
     s.textAlign = v.textAlign;
     s.pos = v.pos;
+    s.mapMode = v.mapMode;
+    s.windowOrg = v.windowOrg;
+    s.viewportOrg = v.viewportOrg;
+    s.windowExt = v.windowExt;
+    s.viewportExt = v.viewportExt;
+    if (s.mapped)
+        s.applyMapping();
     s.saved.resize(static_cast<size_t>(index));
     return TRUE;
 }

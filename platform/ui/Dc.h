@@ -39,6 +39,18 @@ struct LOGFONT {
 };
 using LPLOGFONT = LOGFONT*;
 
+// Mapping modes, and what GetDeviceCaps answers.
+constexpr int MM_TEXT = 1;
+constexpr int MM_ANISOTROPIC = 8;
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+
+// A recorded picture with its own logical extent (MetaFile.h).
+struct HMETAFILE__;
+using HMETAFILE = HMETAFILE__*;
+
 COLORREF GetSysColor(int nIndex);
 HBRUSH GetSysColorBrush(int nIndex);
 HBRUSH CreateSolidBrush(COLORREF color);
@@ -129,6 +141,26 @@ public:
 
     int SaveDC();
     BOOL RestoreDC(int nSavedDC);
+
+    // A context of a print job (TRUE for the pages, also in the preview).
+    BOOL IsPrinting() const;
+    BOOL m_bPrinting = FALSE;
+    // MM_TEXT and MM_ANISOTROPIC; other modes are refused (0).
+    int SetMapMode(int nMapMode);
+    int GetMapMode() const;
+    CPoint SetViewportOrg(int x, int y);
+    CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
+    CPoint GetViewportOrg() const;
+    CSize SetViewportExt(int cx, int cy);
+    CSize SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
+    CSize GetViewportExt() const;
+    CPoint SetWindowOrg(int x, int y);
+    CPoint GetWindowOrg() const;
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetWindowExt(SIZE size) { return SetWindowExt(size.cx, size.cy); }
+    CSize GetWindowExt() const;
+    BOOL PlayMetaFile(HMETAFILE hMF);
+    int GetDeviceCaps(int nIndex) const;
 
     CPen* SelectObject(CPen* pPen);
     CBrush* SelectObject(CBrush* pBrush);

@@ -142,7 +142,7 @@ BOOL CDialog::createFromTemplate(const vq::DialogTemplate& t, CWnd* pParentWnd, 
     vq::dialogUnitsToPixels(t, r);
     DWORD style = t.style;
     bool child = (style & WS_CHILD) != 0;
-    CWnd* owner = child ? pParentWnd : (modal ? pParentWnd : GetSafeOwner(pParentWnd));
+    CWnd* owner = child ? pParentWnd : (modal ? pParentWnd : vq::modelessOwner(pParentWnd));
     if (!child && !(style & WS_POPUP))
         style |= WS_POPUP;
     // A pop-up's position counts from its owner's client area.

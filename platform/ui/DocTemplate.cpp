@@ -9,6 +9,7 @@
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
+IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
 CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                            CRuntimeClass* pViewClass)
@@ -214,6 +215,92 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
     CWinApp* app = AfxGetApp();
     if (frameIsNew && app && !app->m_pMainWnd)
         app->m_pMainWnd = frame;
+    InitialUpdateFrame(frame, doc, bMakeVisible);
+    return doc;
+}
+
+// --- CMultiDocTemplate --------------------------------------------------------------------
+
+CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                                     CRuntimeClass* pViewClass)
+    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass)
+{
+}
+
+CMultiDocTemplate::~CMultiDocTemplate()
+{
+    for (CDocument* doc : m_docList)
+        doc->m_pDocTemplate = nullptr;
+}
+
+void CMultiDocTemplate::AddDocument(CDocument* pDoc)
+{
+    CDocTemplate::AddDocument(pDoc);
+    m_docList.push_back(pDoc);
+}
+
+void CMultiDocTemplate::RemoveDocument(CDocument* pDoc)
+{
+    CDocTemplate::RemoveDocument(pDoc);
+    std::erase(m_docList, pDoc);
+}
+
+// The position of a document is its index plus one.
+POSITION CMultiDocTemplate::GetFirstDocPosition() const
+{
+    return m_docList.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t{1});
+}
+
+CDocument* CMultiDocTemplate::GetNextDoc(POSITION& rPos) const
+{
+    size_t i = reinterpret_cast<uintptr_t>(rPos) - 1;
+    CDocument* doc = i < m_docList.size() ? m_docList[i] : nullptr;
+    rPos = i + 1 < m_docList.size() ? reinterpret_cast<POSITION>(uintptr_t{i + 2}) : nullptr;
+    return doc;
+}
+
+void CMultiDocTemplate::SetDefaultTitle(CDocument* pDocument)
+{
+    CString name;
+    if (!GetDocString(name, docName) || name.IsEmpty())
+        name = CString(std::string_view(vq::loadResourceString(AFX_IDS_UNTITLED)));
+    pDocument->SetTitle(name + CString(std::to_string(++m_nUntitledCount).c_str()));
+}
+
+CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible)
+{
+    auto failed = [] {
+        vq::showMessageBox(MessageBoxRequest{vq::loadResourceString(AFX_IDP_FAILED_TO_CREATE_DOC),
+                                             MB_OK | MB_ICONEXCLAMATION, AFX_IDP_FAILED_TO_CREATE_DOC});
+    };
+    CDocument* doc = CreateNewDocument();
+    if (!doc) {
+        failed();
+        return nullptr;
+    }
+    // Until the frame holds a view, the document must not close itself when views come and go.
+    BOOL autoDelete = doc->m_bAutoDelete;
+    doc->m_bAutoDelete = FALSE;
+    CFrameWnd* frame = CreateNewFrame(doc, nullptr);
+    doc->m_bAutoDelete = autoDelete;
+    if (!frame) {
+        failed();
+        delete doc;
+        return nullptr;
+    }
+    if (!lpszPathName) {
+        SetDefaultTitle(doc);
+        if (!doc->OnNewDocument()) {
+            frame->DestroyWindow(); // its views go, and the document with the last one
+            return nullptr;
+        }
+    } else {
+        if (!doc->OnOpenDocument(lpszPathName)) {
+            frame->DestroyWindow();
+            return nullptr;
+        }
+        doc->SetPathName(lpszPathName);
+    }
     InitialUpdateFrame(frame, doc, bMakeVisible);
     return doc;
 }

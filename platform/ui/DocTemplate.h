@@ -3,7 +3,10 @@
 // kind of document, and its seven-field document string (window title,
 // document name, new-file name, filter, extension, file-type id, file-type
 // name). CSingleDocTemplate keeps one document and one frame for good: every
-// New or Open after the first reuses them.
+// New or Open after the first reuses them. CMultiDocTemplate makes a new
+// document with its own frame (an MDI child) for every New or Open.
+#include <vector>
+
 #include "platform/mfc/CmdTarget.h"
 #include "platform/mfc/List.h"
 #include "platform/mfc/String.h"
@@ -57,4 +60,26 @@ public:
 
 protected:
     CDocument* m_pOnlyDoc = nullptr;
+};
+
+class CMultiDocTemplate : public CDocTemplate {
+    DECLARE_DYNAMIC(CMultiDocTemplate)
+public:
+    CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                      CRuntimeClass* pViewClass);
+    ~CMultiDocTemplate() override;
+
+    // No path: a new document (OnNewDocument); a path: the file is opened. A
+    // document that fails goes with its frame.
+    CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
+    // The document name with a running number: "Sample1", "Sample2", ...
+    void SetDefaultTitle(CDocument* pDocument) override;
+    void AddDocument(CDocument* pDoc) override;
+    void RemoveDocument(CDocument* pDoc) override;
+    POSITION GetFirstDocPosition() const override;
+    CDocument* GetNextDoc(POSITION& rPos) const override;
+
+protected:
+    std::vector<CDocument*> m_docList; // not owned: a document deletes itself when it closes
+    UINT m_nUntitledCount = 0;
 };

@@ -239,6 +239,8 @@ void CDocument::OnCloseDocument()
 
 BOOL CDocument::CanCloseFrame(CFrameWnd*) { return SaveModified(); }
 
+void CDocument::PreCloseFrame(CFrameWnd*) {}
+
 BOOL CDocument::SaveModified()
 {
     if (!IsModified())

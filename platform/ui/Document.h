@@ -44,6 +44,8 @@ public:
     virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
     virtual void OnCloseDocument();
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
+    // Called by a frame of the document that is about to close, before anything goes.
+    virtual void PreCloseFrame(CFrameWnd* pFrame);
     // Asks whether to save a modified document: Yes saves, No goes on, Cancel stops.
     virtual BOOL SaveModified();
     // Saves under the path; without one, asks for it with the Save As dialog.

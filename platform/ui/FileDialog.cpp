@@ -100,9 +100,15 @@ INT_PTR CFileDialog::DoModal()
     request.flags = m_ofn.Flags;
     std::vector<std::string> paths;
     bool chosen = false;
-    if (vq::UiDriver* d = vq::uiDriver())
+    if (vq::UiDriver* d = vq::uiDriver()) {
+        CWnd* owner = GetSafeOwner(m_pParentWnd);
+        bool ownerWasEnabled = owner && owner->IsWindowEnabled();
+        if (ownerWasEnabled)
+            owner->EnableWindow(FALSE);
         chosen = d->fileDialog(request, paths);
-    else
+        if (ownerWasEnabled && owner->IsWindow())
+            owner->EnableWindow(TRUE);
+    } else
         chosen = askRealDialog(request, paths);
     if (!chosen || paths.empty())
         return IDCANCEL;

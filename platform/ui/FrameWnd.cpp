@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -58,21 +57,6 @@ const bool g_frameClass = (vq::registerWindowClass(
                                "VqFrameWnd", [](DWORD, QWidget*) -> vq::WindowHost* { return new FrameWidget; }),
                            true);
 
-QKeySequence keyOf(const vq::Accelerator& a)
-{
-    int key = vq::qtKeyOf(a.key);
-    if (!key)
-        return {};
-    int mods = 0;
-    if (a.fVirt & FCONTROL)
-        mods |= Qt::CTRL;
-    if (a.fVirt & FSHIFT)
-        mods |= Qt::SHIFT;
-    if (a.fVirt & FALT)
-        mods |= Qt::ALT;
-    return QKeySequence(key | mods);
-}
-
 } // namespace
 
 CFrameWnd::CFrameWnd() = default;
@@ -122,10 +106,9 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs)
 {
-    if (m_nIDResource) {
+    // A child frame (MDI) shows no menu of its own.
+    if (m_nIDResource && !(GetStyle() & WS_CHILD))
         buildMenu(m_nIDResource);
-        buildAccelerators(m_nIDResource);
-    }
     auto* context = lpcs ? static_cast<CCreateContext*>(lpcs->lpCreateParams) : nullptr;
     if (!OnCreateClient(lpcs, context))
         return -1;
@@ -165,25 +148,28 @@ void CFrameWnd::buildMenu(UINT nIDResource)
     }
 }
 
-void CFrameWnd::buildAccelerators(UINT nIDResource)
+// Accelerators are translated here, after the focus window and the view had
+// the key, so that a window that takes keys of its own (a label editor) gets them first.
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    const std::vector<vq::Accelerator>* table = vq::findAccelerators(nIDResource);
-    QWidget* w = widget();
-    if (!table || !w)
-        return;
-    for (const vq::Accelerator& a : *table) {
-        QKeySequence seq = keyOf(a);
-        if (seq.isEmpty())
-            continue;
-        auto* shortcut = new QShortcut(seq, w);
-        shortcut->setContext(Qt::WindowShortcut);
-        UINT id = a.cmd;
-        QObject::connect(shortcut, &QShortcut::activated, [this, id] {
-            if (host() && !host()->win32Disabled)
-                SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 1), 0);
-        });
-    }
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && m_nIDResource)
+        if (const std::vector<vq::Accelerator>* table = vq::findAccelerators(m_nIDResource)) {
+            bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+            for (const vq::Accelerator& a : *table) {
+                if (a.key != pMsg->wParam || ((a.fVirt & FCONTROL) != 0) != ctrl ||
+                    ((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FALT) != 0) != alt)
+                    continue;
+                CWnd* target = acceleratorTarget();
+                if (target && target->host() && !target->host()->win32Disabled &&
+                    !vq::WindowHost::fromWidget(target->widget()->window())->win32Disabled)
+                    target->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(a.cmd), 1), 0);
+                return TRUE;
+            }
+        }
+    return CWnd::PreTranslateMessage(pMsg);
 }
+
+CWnd* CFrameWnd::acceleratorTarget() { return this; }
 
 CMenu* CFrameWnd::GetMenu() const
 {
@@ -215,14 +201,34 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
         return nullptr; // a view that failed to create has freed itself
     if (auto* main = dynamic_cast<QMainWindow*>(w))
         main->setCentralWidget(view->widget());
-    if (auto* v = dynamic_cast<CView*>(view); v && !m_pViewActive)
-        m_pViewActive = v;
+    if (auto* v = dynamic_cast<CView*>(view); v && !GetActiveView())
+        SetActiveView(v, FALSE);
     return view;
 }
 
-void CFrameWnd::SetActiveView(CView* pViewNew, BOOL) { m_pViewActive = pViewNew; }
+CView* CFrameWnd::GetActiveView() const
+{
+    return m_pViewActive && CWnd::FromHandlePermanent(m_hWndViewActive) == m_pViewActive ? m_pViewActive : nullptr;
+}
 
-CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
+{
+    CView* old = GetActiveView();
+    m_pViewActive = pViewNew;
+    m_hWndViewActive = pViewNew ? pViewNew->m_hWnd : nullptr;
+    if (!bNotify || old == pViewNew)
+        return;
+    if (old)
+        old->OnActivateView(FALSE, pViewNew, old);
+    if (pViewNew && GetActiveView() == pViewNew)
+        pViewNew->OnActivateView(TRUE, pViewNew, old);
+}
+
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    CView* view = GetActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
@@ -246,8 +252,8 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
         for (QWidget* c : w->findChildren<QWidget*>()) {
             vq::WindowHost* h = vq::WindowHost::fromWidget(c);
             if (auto* v = h ? dynamic_cast<CView*>(h->wnd) : nullptr) {
-                if (!m_pViewActive)
-                    m_pViewActive = v;
+                if (!GetActiveView())
+                    SetActiveView(v, FALSE);
                 v->SendMessage(WM_INITIALUPDATE, 0, 0);
             }
         }
@@ -314,7 +320,7 @@ void CFrameWnd::updateControlBars()
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (CView* view = GetActiveView(); view && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
@@ -343,6 +349,9 @@ void CFrameWnd::OnClose()
     CDocument* doc = GetActiveDocument();
     if (doc && !doc->CanCloseFrame(this))
         return;
+    // The document hears of the frame going while the frame still exists.
+    if (doc)
+        doc->PreCloseFrame(this);
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
         // Closing the documents may destroy this frame, and so delete it: only its handle tells.
@@ -350,6 +359,16 @@ void CFrameWnd::OnClose()
         app->CloseAllDocuments(FALSE);
         if (CWnd::FromHandlePermanent(hWnd) != this)
             return;
+    } else if (doc && doc->m_bAutoDelete) {
+        // The last frame of a document closes the document.
+        bool otherFrame = false;
+        for (POSITION pos = doc->GetFirstViewPosition(); pos && !otherFrame;)
+            if (CView* v = doc->GetNextView(pos); v->GetParentFrame() != this)
+                otherFrame = true;
+        if (!otherFrame) {
+            doc->OnCloseDocument();
+            return;
+        }
     }
     DestroyWindow();
 }

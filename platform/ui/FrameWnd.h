@@ -30,9 +30,12 @@ public:
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     CWnd* CreateView(CCreateContext* pContext, UINT nID = 0xE900);
 
-    CView* GetActiveView() const { return m_pViewActive; }
+    // The active view; NULL once that view's window is gone.
+    CView* GetActiveView() const;
     void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
     CDocument* GetActiveDocument();
+    // The frame whose view is active: this one (an MDI frame answers with its active child).
+    virtual CFrameWnd* GetActiveFrame() { return this; }
     virtual void RecalcLayout(BOOL bNotify = TRUE);
     virtual void ActivateFrame(int nCmdShow = -1);
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
@@ -48,6 +51,7 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void PostNcDestroy() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -61,13 +65,16 @@ protected:
     afx_msg BOOL OnBarCheck(UINT nID);
     DECLARE_MESSAGE_MAP()
 
+    UINT m_nIDResource = 0;
+
 private:
     void buildMenu(UINT nIDResource);
-    void buildAccelerators(UINT nIDResource);
+    // The window that an accelerator of this frame sends its command to.
+    virtual CWnd* acceleratorTarget();
 
-    CView* m_pViewActive = nullptr;
+    CView* m_pViewActive = nullptr; // not owned; valid while m_hWndViewActive names it
+    HWND m_hWndViewActive = nullptr;
     CCreateContext* m_pCreateContext = nullptr;
-    UINT m_nIDResource = 0;
     DWORD m_dwDockStyle = 0;
     HICON m_hIcon = nullptr; // the frame's icon from its resource, owned
 };

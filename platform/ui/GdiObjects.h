@@ -22,7 +22,8 @@ struct HFONT__ {
 };
 
 struct HICON__ {
-    QImage image; // ARGB32 at the icon's size
+    QImage image;        // ARGB32 at the icon's size
+    POINT hotSpot{0, 0}; // of a cursor: the point of the image that is the mouse position
 };
 
 struct HBITMAP__ {

@@ -6,6 +6,7 @@
 
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
+IMPLEMENT_DYNCREATE(CListView, CView)
 
 namespace {
 
@@ -261,8 +262,14 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
     auto* v = view(this);
     if (!v)
         return FALSE;
+    bool single = (v->winStyle & LVS_SINGLESEL) != 0;
     auto apply = [&](int i) {
         QTreeWidgetItem* item = v->topLevelItem(i);
+        // A single-selection list holds one selected row, whoever selects.
+        if ((nMask & LVIS_SELECTED) && (nState & LVIS_SELECTED) && single)
+            for (QTreeWidgetItem* other : v->selectedItems())
+                if (other != item)
+                    other->setSelected(false);
         if (nMask & LVIS_SELECTED)
             item->setSelected((nState & LVIS_SELECTED) != 0);
         if ((nMask & LVIS_FOCUSED) && (nState & LVIS_FOCUSED))
@@ -341,4 +348,21 @@ BOOL CListCtrl::EnsureVisible(int nItem, BOOL)
         return FALSE;
     view(this)->scrollToItem(item);
     return TRUE;
+}
+
+// --- CListView ----------------------------------------------------------------------------
+
+CListView::~CListView() { m_listCtrl.m_hWnd = nullptr; }
+
+BOOL CListView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.lpszClass = "SysListView32";
+    cs.style |= LVS_REPORT | LVS_SINGLESEL;
+    return CView::PreCreateWindow(cs);
+}
+
+CListCtrl& CListView::GetListCtrl() const
+{
+    m_listCtrl.m_hWnd = m_hWnd;
+    return m_listCtrl;
 }

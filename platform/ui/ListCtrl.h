@@ -4,6 +4,7 @@
 // state or text sends LVN_ITEMCHANGED, whether a person or the program made
 // it; a row inserted with check boxes on announces its unchecked box.
 #include "platform/mfc/List.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Wnd.h"
 
 class CHeaderCtrl : public CWnd {
@@ -62,4 +63,18 @@ public:
 
 private:
     CHeaderCtrl m_header;
+};
+
+// A view whose window is a list control in report view with one selected row.
+// GetListCtrl hands out a control object over the view's own window (it never owns the window).
+class CListView : public CView {
+    DECLARE_DYNCREATE(CListView)
+public:
+    CListView() = default;
+    ~CListView() override;
+    CListCtrl& GetListCtrl() const;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+private:
+    mutable CListCtrl m_listCtrl;
 };

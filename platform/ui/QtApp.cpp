@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleFactory>
+#include <algorithm>
 #include <clocale>
 #include <memory>
 #include <vector>
@@ -42,6 +45,12 @@ std::vector<Hook>& hooks()
 
 uintptr_t g_nextHook = 1;
 
+std::vector<QEvent*>& keysInDelivery()
+{
+    static std::vector<QEvent*> keys;
+    return keys;
+}
+
 // Input for a window disabled by a modal dialog is dropped, as Win32 does for
 // a disabled owner; keys pass the hooks and PreTranslateMessage first.
 class AppEventFilter : public QObject {
@@ -53,6 +62,9 @@ public:
             return false;
         switch (e->type()) {
         case QEvent::MouseButtonPress:
+            if (isInDisabledWindow(w))
+                return true;
+            return filterPress(w, static_cast<QMouseEvent*>(e));
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
@@ -84,15 +96,47 @@ private:
         return top && top->win32Disabled;
     }
 
+    // A button press passes PreTranslateMessage as a key does (windows that hide on any press).
+    bool filterPress(QWidget* w, QMouseEvent* e)
+    {
+        if (std::find(pressesInDelivery().begin(), pressesInDelivery().end(), e) != pressesInDelivery().end())
+            return false;
+        vq::WindowHost* host = nullptr;
+        for (QWidget* p = w; p && !host; p = p->parentWidget())
+            host = vq::WindowHost::fromWidget(p);
+        if (!host || host->windowDestroyed)
+            return false;
+        UINT message = e->button() == Qt::RightButton    ? WM_RBUTTONDOWN
+                       : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                                         : WM_LBUTTONDOWN;
+        pressesInDelivery().push_back(e);
+        QPoint at = e->position().toPoint();
+        MSG msg;
+        msg.hwnd = host->hwnd();
+        msg.message = message;
+        msg.wParam = 0;
+        msg.lParam = MAKELPARAM(static_cast<WORD>(at.x()), static_cast<WORD>(at.y()));
+        bool handled = vq::preTranslate(msg) != FALSE;
+        pressesInDelivery().pop_back();
+        return handled;
+    }
+
+    static std::vector<QEvent*>& pressesInDelivery()
+    {
+        static std::vector<QEvent*> presses;
+        return presses;
+    }
+
     bool filterKey(QWidget* w, QKeyEvent* e)
     {
         // A key the target ignored travels on to its parents as the same event: handle it once.
-        if (e == m_lastKey)
+        if (std::find(keysInDelivery().begin(), keysInDelivery().end(), e) != keysInDelivery().end())
             return false;
-        m_lastKey = e;
+        keysInDelivery().push_back(e);
         UINT vk = vq::virtualKeyOf(e->key());
         if (vk == 0)
             return false;
+        vq::EventModifiers modifiers(e->modifiers());
         bool up = e->type() == QEvent::KeyRelease;
         LPARAM lParam = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (up ? (3L << 30) : 0);
         if (vq::callKeyboardHooks(vk, lParam))
@@ -112,8 +156,24 @@ private:
         msg.time = GetTickCount();
         return vq::preTranslate(msg);
     }
+};
 
-    QEvent* m_lastKey = nullptr;
+// The application knows when the delivery of a key event ends, so that the
+// filter handles each key once, however far it travels to the parents.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return QApplication::notify(receiver, e);
+        auto& keys = keysInDelivery();
+        bool outer = std::find(keys.begin(), keys.end(), e) == keys.end();
+        bool result = QApplication::notify(receiver, e);
+        if (outer)
+            std::erase(keysInDelivery(), e);
+        return result;
+    }
 };
 
 QPalette fixedPalette()
@@ -180,7 +240,7 @@ QApplication* vq::ensureQtApplication()
     c.argv.push_back(nullptr);
     c.argc = static_cast<int>(c.args.size());
     // Lives for the rest of the process: widgets of static objects may outlive any scope.
-    auto* app = new QApplication(c.argc, c.argv.data());
+    auto* app = new Application(c.argc, c.argv.data());
     // Qt takes the user's locale for the C library; numbers in text stay in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
@@ -381,7 +441,8 @@ BOOL UnhookWindowsHookEx(HHOOK hhk)
     return TRUE;
 }
 
-// The handle does not matter (as on current Windows): the key goes to the hook installed before the running one.
+// The handle does not matter (as on current Windows): the key goes to the hook installed before the running
+// one.
 LRESULT CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam)
 {
     return g_runningHook == kNoHook ? 0 : runHook(g_runningHook + 1, nCode, wParam, lParam);
@@ -389,9 +450,22 @@ LRESULT CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam)
 
 DWORD GetCurrentThreadId() { return GetCurrentProcessId() + 1; }
 
+namespace {
+std::vector<Qt::KeyboardModifiers>& routedModifiers()
+{
+    static std::vector<Qt::KeyboardModifiers> s;
+    return s;
+}
+} // namespace
+
+vq::EventModifiers::EventModifiers(Qt::KeyboardModifiers modifiers) { routedModifiers().push_back(modifiers); }
+
+vq::EventModifiers::~EventModifiers() { routedModifiers().pop_back(); }
+
 SHORT GetKeyState(int nVirtKey)
 {
-    Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    const auto& routed = routedModifiers();
+    Qt::KeyboardModifiers m = routed.empty() ? QGuiApplication::queryKeyboardModifiers() : routed.back();
     bool down = (nVirtKey == static_cast<int>(VK_SHIFT) && (m & Qt::ShiftModifier)) ||
                 (nVirtKey == static_cast<int>(VK_CONTROL) && (m & Qt::ControlModifier)) ||
                 (nVirtKey == static_cast<int>(VK_MENU) && (m & Qt::AltModifier));

@@ -50,6 +50,16 @@ void dialogBaseUnits(int pointSize, int& baseX, int& baseY);
 UINT virtualKeyOf(int qtKey);
 int qtKeyOf(UINT vk);
 
+// While an input event is being routed, GetKeyState answers from its modifiers
+// (Qt's own query does not see the modifiers of an event sent by the program).
+class EventModifiers {
+public:
+    explicit EventModifiers(Qt::KeyboardModifiers modifiers);
+    ~EventModifiers();
+    EventModifiers(const EventModifiers&) = delete;
+    EventModifiers& operator=(const EventModifiers&) = delete;
+};
+
 // Runs the keyboard hooks for a key; TRUE when one of them ate it.
 BOOL callKeyboardHooks(UINT vk, LPARAM lParam);
 // Offers a message to PreTranslateMessage of the window and its parents up to

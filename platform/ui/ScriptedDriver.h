@@ -36,6 +36,12 @@ struct ScriptedAction {
         ChartPress,
         ChartMove,
         ChartRelease,
+        GridSelect,   // press on cell (row, column), drag to (point.y, point.x), release; headers are row or
+                      // column 0
+        ClickAt,      // a click at a client point: the left button, or the right one when on is false
+        MousePress,   // the left button down at a client point
+        MouseMove,    // the mouse moved to a client point (the left button held when on)
+        MouseRelease, // the left button up at a client point
         Call
     };
     Kind kind = Click;
@@ -45,6 +51,7 @@ struct ScriptedAction {
     int column = -1;
     bool on = true;
     POINT point{0, 0};
+    UINT flags = 0; // MK_SHIFT and MK_CONTROL held during a mouse action or a key
     std::function<void(CWnd&)> call{};
 };
 
@@ -59,7 +66,18 @@ public:
     class Script {
     public:
         Script& click(int id) { return add({ScriptedAction::Click, id}); }
-        Script& key(UINT vk);
+        // A key pressed and released; modifiers are MK_SHIFT and MK_CONTROL.
+        Script& key(UINT vk, UINT modifiers = 0);
+        // A key held down: a press, repeats auto-repeated presses, then the release.
+        Script& keyHeld(UINT vk, int repeats, UINT modifiers = 0);
+        // Mouse actions at client points of the window or control, with MK_SHIFT and MK_CONTROL.
+        Script& clickAt(int id, POINT p, UINT modifiers = 0);
+        Script& rightClickAt(int id, POINT p, UINT modifiers = 0);
+        Script& mousePress(int id, POINT p, UINT modifiers = 0);
+        Script& mouseMove(int id, POINT p, UINT modifiers = 0);
+        Script& mouseRelease(int id, POINT p, UINT modifiers = 0);
+        // Press at from, move there in steps with the button held, release at to with the modifiers.
+        Script& drag(int id, POINT from, POINT to, UINT modifiers = 0);
         Script& closeBox() { return add({ScriptedAction::CloseBox, 0}); }
         Script& setText(int id, std::string text);
         Script& check(int id, bool on = true);
@@ -73,6 +91,8 @@ public:
         Script& chartPress(int id, POINT p);
         Script& chartMove(int id, POINT p);
         Script& chartRelease(int id, POINT p);
+        // A click on a grid cell, or a drag to another one (toRow, toColumn at -1: a click).
+        Script& gridSelect(int id, int row, int column, int toRow = -1, int toColumn = -1);
         // Test code run inside the window at this point (checks, or work a person cannot do).
         Script& call(std::function<void(CWnd&)> fn);
 
@@ -94,6 +114,12 @@ public:
     Script& expectDialog(UINT templateId);
     void expectFileDialog(std::vector<std::string> paths);
     void expectFileDialogCancel();
+    // The print dialog answered with a PDF path, or cancelled; the print preview, closed once rendered.
+    void expectPrintDialog(std::string pdfPath);
+    void expectPrintDialogCancel();
+    void expectPrintPreview();
+    // Pages the last print preview rendered.
+    int lastPreviewPages() const { return m_previewPages; }
     // At the next pump, acts on the visible dialog of that template.
     Script& expectPump(UINT windowTemplateId);
 
@@ -115,6 +141,8 @@ public:
     int messageBox(const MessageBoxRequest& request) override;
     void modalDialog(CDialog& dialog) override;
     bool fileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) override;
+    bool printDialog(const PrintDialogRequest& request, std::string& pdfPath) override;
+    void printPreview(int pageCount) override;
     void windowShown(CWnd& window, bool shown) override;
     void pump() override;
     void clipboardWritten(const std::string& text) override;
@@ -132,6 +160,7 @@ private:
     std::function<void(const std::string&)> m_failureHandler;
     UiDriver* m_previous = nullptr;
     int m_watchdogTurns = 50;
+    int m_previewPages = 0;
     bool m_verified = false;
 };
 

@@ -107,8 +107,17 @@ vq::UiDriver* vq::uiDriver() { return g_driver; }
 
 int vq::showMessageBox(const MessageBoxRequest& request, LPCSTR caption, CWnd* owner)
 {
-    if (g_driver)
-        return g_driver->messageBox(request);
+    if (g_driver) {
+        // The owner is disabled while the box is up, as with a real box.
+        CWnd* boxOwner = CWnd::GetSafeOwner(owner);
+        bool ownerWasEnabled = boxOwner && boxOwner->IsWindowEnabled();
+        if (ownerWasEnabled)
+            boxOwner->EnableWindow(FALSE);
+        int answer = g_driver->messageBox(request);
+        if (ownerWasEnabled && boxOwner->IsWindow())
+            boxOwner->EnableWindow(TRUE);
+        return answer;
+    }
     return realMessageBox(request, caption, owner);
 }
 

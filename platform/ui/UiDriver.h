@@ -26,6 +26,11 @@ struct FileDialogRequest {
     DWORD flags = 0;         // OFN_ flags
 };
 
+struct PrintDialogRequest {
+    UINT minPage = 1;
+    UINT maxPage = 0xFFFF; // 0xFFFF: not known before printing
+};
+
 class UiDriver {
 public:
     virtual ~UiDriver() = default;
@@ -35,6 +40,11 @@ public:
     virtual void modalDialog(CDialog& dialog) = 0;
     // FALSE for Cancel; otherwise the chosen paths.
     virtual bool fileDialog(const FileDialogRequest& request, std::vector<std::string>& paths) = 0;
+    // The print dialog: FALSE for Cancel; otherwise the path of the PDF file the pages go to.
+    // Without an answer of the driver's own, printing is cancelled.
+    virtual bool printDialog(const PrintDialogRequest& request, std::string& pdfPath) { return false; }
+    // The print preview, rendered with its pages; it closes when this returns.
+    virtual void printPreview(int pageCount) {}
     virtual void windowShown(CWnd& window, bool shown) {}
     virtual void pump() {}
     virtual void clipboardWritten(const std::string& text) {}

@@ -171,7 +171,8 @@ void destroyTree(WindowHost* host, bool root, bool deleting)
     // The handle stays valid through WM_NCDESTROY, as the framework's OnNcDestroy looks it up.
     HWND hwnd = host->hwnd();
     if (wnd && host->wnd == wnd) {
-        // A window object that deletes itself in PostNcDestroy may take its widget, and so this host, with it.
+        // A window object that deletes itself in PostNcDestroy may take its widget, and so this host, with
+        // it.
         QPointer<QWidget> alive(host->widget());
         callWindowProc(wnd, WM_NCDESTROY, 0, 0);
         if (!alive) {
@@ -295,17 +296,20 @@ bool WindowHost::routeEvent(QEvent* e, const std::function<bool(QEvent*)>& base)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: return routeMouse(e, base);
-    case QEvent::KeyPress: {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
         UINT vk = virtualKeyOf(k->key());
-        if (vk == 0)
+        bool up = e->type() == QEvent::KeyRelease;
+        // Auto-repeat brings presses only, as Win32 does: the key comes up once, at its release.
+        if (vk == 0 || (up && k->isAutoRepeat()))
             return base(e);
-        bool result = false;
-        callWindowProc(w, WM_KEYDOWN, vk, 1, [&]() -> LRESULT {
-            result = base(e);
+        EventModifiers modifiers(k->modifiers());
+        LPARAM lParam = 1 | (k->isAutoRepeat() ? (1L << 30) : 0) | (up ? (3L << 30) : 0);
+        callWindowProc(w, up ? WM_KEYUP : WM_KEYDOWN, vk, lParam, [&]() -> LRESULT {
+            base(e);
             return 0;
         });
-        (void)result;
         return true;
     }
     case QEvent::FocusIn:
@@ -327,14 +331,35 @@ bool WindowHost::routeEvent(QEvent* e, const std::function<bool(QEvent*)>& base)
 bool WindowHost::routeMouse(QEvent* e, const std::function<bool(QEvent*)>& base)
 {
     auto* m = static_cast<QMouseEvent*>(e);
-    UINT message = mouseMessage(e->type(), m->button());
-    if (message == 0)
-        return base(e);
     QPoint p = m->position().toPoint() - clientArea().topLeft();
+    return routeMouseAt(m, p, base);
+}
+
+bool WindowHost::routeMouseAt(QMouseEvent* m, QPoint clientPos, const std::function<bool(QEvent*)>& base)
+{
+    UINT message = mouseMessage(m->type(), m->button());
+    if (message == 0)
+        return base(m);
+    EventModifiers modifiers(m->modifiers());
+    HWND self = m_hwnd;
+    // A press first asks the window and its parents whether it activates them (a view its frame's pane).
+    if (m->type() == QEvent::MouseButtonPress || m->type() == QEvent::MouseButtonDblClick) {
+        WindowHost* top = fromWidget(m_widget->window());
+        LRESULT r = callWindowProc(wnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top ? top->hwnd() : nullptr),
+                                   MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
+        if (fromHandle(self) != this || windowDestroyed || !wnd)
+            return true;
+        if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT)
+            return true;
+    } else if (m->type() == QEvent::MouseMove && !CWnd::GetCapture()) {
+        callWindowProc(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(m_hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        if (fromHandle(self) != this || windowDestroyed || !wnd)
+            return true;
+    }
     bool result = false;
     callWindowProc(wnd, message, mouseKeys(m->buttons(), m->modifiers()),
-                   MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())), [&]() -> LRESULT {
-                       result = base(e);
+                   MAKELPARAM(static_cast<WORD>(clientPos.x()), static_cast<WORD>(clientPos.y())), [&]() -> LRESULT {
+                       result = base(m);
                        return 0;
                    });
     return result;

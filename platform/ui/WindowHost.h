@@ -14,8 +14,12 @@
 
 class CWnd;
 class QPainter;
+struct IDispatch;
+class QMouseEvent;
 
 namespace vq {
+
+struct ScriptedAction;
 
 class WindowHost {
 public:
@@ -35,6 +39,9 @@ public:
     // Routes a Qt event into the attached window's procedure; base is Qt's own handling.
     bool routeEvent(QEvent* e, const std::function<bool(QEvent*)>& base);
 
+    // Routes a mouse event at a point of the client area (widgets whose input arrives on an inner widget).
+    bool routeMouseAt(QMouseEvent* e, QPoint clientPos, const std::function<bool(QEvent*)>& base);
+
     // The window text as the window keeps it; controls show it their own way.
     virtual void setText(const std::string& text);
     virtual std::string text() const { return m_text; }
@@ -46,6 +53,12 @@ public:
     virtual void styleChanged(DWORD oldStyle) {}
     // The control's own reaction to gaining or losing the focus (its notifications).
     virtual void focusChanged(bool gained) {}
+    // The control's default answer to a message of its own kind; false: none.
+    virtual bool windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) { return false; }
+    // The control site: the automation interface of a control made by class id (no reference added), or NULL.
+    virtual IDispatch* controlDispatch() { return nullptr; }
+    // A person's action that the control takes itself (grids, charts); false: not taken.
+    virtual bool performScriptedAction(const ScriptedAction&) { return false; }
 
     // Sends a control notification to the parent window: WM_COMMAND with the code, or WM_NOTIFY.
     LRESULT notifyCommand(int code);

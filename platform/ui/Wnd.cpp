@@ -1,7 +1,9 @@
 #include "platform/ui/Wnd.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -26,6 +28,7 @@ END_MESSAGE_MAP()
 namespace {
 
 CWnd* g_capture = nullptr;
+HCURSOR g_cursor = nullptr;
 
 QWidget* widgetOf(HWND h)
 {
@@ -312,6 +315,17 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             h->setText(reinterpret_cast<LPCSTR>(lParam) ? reinterpret_cast<LPCSTR>(lParam) : "");
         return TRUE;
     case WM_GETTEXTLENGTH: return h ? static_cast<LRESULT>(h->text().size()) : 0;
+    case WM_MOUSEACTIVATE:
+        // The parent is asked first; without an answer of its own the click activates.
+        if (h && (h->winStyle & WS_CHILD))
+            if (CWnd* parent = GetParent())
+                if (LRESULT r = parent->SendMessage(WM_MOUSEACTIVATE, wParam, lParam))
+                    return r;
+        return MA_ACTIVATE;
+    case WM_CANCELMODE:
+        if (GetCapture() == this)
+            ReleaseCapture();
+        return 0;
     case WM_ERASEBKGND: {
         CDC* dc = reinterpret_cast<CDC*>(wParam);
         if (!dc || !h)
@@ -320,7 +334,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         dc->FillSolidRect(rc, GetSysColor(COLOR_BTNFACE));
         return TRUE;
     }
-    default: return 0;
+    default: {
+        // A control answers its own messages (TVM_ of the tree control).
+        LRESULT r = 0;
+        if (h && h->windowMessage(message, wParam, lParam, r))
+            return r;
+        return 0;
+    }
     }
 }
 
@@ -412,6 +432,12 @@ void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
+int CWnd::OnMouseActivate(CWnd*, UINT, UINT) { return static_cast<int>(Default()); }
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
+void CWnd::OnCancelMode() { Default(); }
+void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnSetFocus(CWnd*) { Default(); }
@@ -568,16 +594,40 @@ BOOL CWnd::IsChild(const CWnd* pWnd) const
     return w && c && c != w && w->isAncestorOf(c);
 }
 
+const CWnd CWnd::wndTopMost;
+
 CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
 {
     if (pWndTop)
         *pWndTop = nullptr;
-    CWnd* owner = pParent;
-    if (!owner || !owner->m_hWnd)
-        owner = AfxGetMainWnd();
+    if (pParent && pParent->m_hWnd && pParent->host())
+        return pParent->GetTopLevelParent();
+    CWnd* owner = AfxGetMainWnd();
     if (!owner || !owner->host())
         return nullptr;
-    return owner->GetTopLevelParent();
+    owner = owner->GetTopLevelParent();
+    // Without a parent: the innermost modal window running over the main window, as Win32's last
+    // active popup, so that a box or dialog of a step started from a modal dialog disables that dialog.
+    for (bool deeper = true; deeper && owner;) {
+        deeper = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            vq::WindowHost* h = vq::WindowHost::fromWidget(w);
+            if (h && h->modalWindow && !h->windowDestroyed && h->wnd && h->owner == owner && w->isVisible()) {
+                owner = h->wnd;
+                deeper = true;
+                break;
+            }
+        }
+    }
+    return owner;
+}
+
+CWnd* vq::modelessOwner(CWnd* pParent)
+{
+    if (pParent && pParent->m_hWnd && pParent->host())
+        return pParent->GetTopLevelParent();
+    CWnd* main = AfxGetMainWnd();
+    return main && main->host() ? main->GetTopLevelParent() : nullptr;
 }
 
 // --- Text -----------------------------------------------------------------------------
@@ -866,6 +916,14 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
         w->resize(std::max(0, cx - m.left() - m.right()), std::max(0, cy - m.top() - m.bottom()));
     if (!(nFlags & SWP_NOZORDER) && pWndInsertAfter && pWndInsertAfter->widget() && !top)
         w->stackUnder(pWndInsertAfter->widget());
+    if (!(nFlags & SWP_NOZORDER) && pWndInsertAfter == &wndTopMost && top &&
+        !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        bool shown = w->isVisible();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (shown)
+            w->show();
+    }
+    w->setAttribute(Qt::WA_ShowWithoutActivating, (nFlags & SWP_NOACTIVATE) != 0);
     // Qt holds back the resize of a hidden window until it is shown; Win32 tells at once.
     if (!w->isVisible() && w->size() != oldSize) {
         w->setAttribute(Qt::WA_PendingResizeEvent, false);
@@ -1138,7 +1196,11 @@ int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
     return vq::showMessageBox(MessageBoxRequest{lpszText ? lpszText : "", nType, 0}, lpszCaption, this);
 }
 
-BOOL CWnd::PerformScriptedAction(const vq::ScriptedAction&) { return FALSE; }
+BOOL CWnd::PerformScriptedAction(const vq::ScriptedAction& action)
+{
+    vq::WindowHost* h = host();
+    return h && h->performScriptedAction(action) ? TRUE : FALSE;
+}
 
 // --- CCmdUI ------------------------------------------------------------------------
 
@@ -1186,6 +1248,24 @@ BOOL ReleaseCapture()
     }
     return TRUE;
 }
+
+// The cursor shows over the window that has the capture, else over the active window.
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    HCURSOR old = g_cursor;
+    g_cursor = hCursor;
+    if (old == hCursor)
+        return old;
+    QCursor shape(Qt::ArrowCursor);
+    if (hCursor && !hCursor->image.isNull())
+        shape = QCursor(QPixmap::fromImage(hCursor->image), hCursor->hotSpot.x, hCursor->hotSpot.y);
+    QWidget* target = g_capture && g_capture->widget() ? g_capture->widget() : QApplication::activeWindow();
+    if (target)
+        target->setCursor(shape);
+    return old;
+}
+
+HCURSOR GetCursor() { return g_cursor; }
 
 HWND GetCapture() { return CWnd::GetCapture() ? CWnd::GetCapture()->m_hWnd : nullptr; }
 

@@ -7,6 +7,7 @@
 // an owned window stays above its owner.
 #include "platform/mfc/CmdTarget.h"
 #include "platform/mfc/String.h"
+#include "platform/ole/OleTypes.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/WinUser.h"
 
@@ -21,6 +22,7 @@ class QWidget;
 namespace vq {
 class WindowHost;
 struct ScriptedAction;
+struct EventSinkMap;
 void destroyWindowTree(WindowHost* host);
 } // namespace vq
 
@@ -90,6 +92,7 @@ public:
     BOOL IsChild(const CWnd* pWnd) const;
     // The window a modal dialog with this parent is owned by: the parent's
     // top-level window, or the application's main window when pParent is NULL.
+    // Without a parent the owner is the innermost modal window running over the main window.
     static CWnd* GetSafeOwner(CWnd* pParent = nullptr, HWND* pWndTop = nullptr);
 
     // Text.
@@ -126,7 +129,9 @@ public:
     // Geometry: window rectangles in screen coordinates, client rectangles from (0, 0).
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    // &wndTopMost keeps a top-level window above the others; SWP_NOACTIVATE shows it without activating it.
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    static const CWnd wndTopMost;
     void GetWindowRect(LPRECT lpRect) const;
     void GetClientRect(LPRECT lpRect) const;
     void ClientToScreen(LPPOINT lpPoint) const;
@@ -155,8 +160,20 @@ public:
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
     // A person's action on this window, as the scripted driver asks it of
-    // windows with input of their own (grids, charts). FALSE: not supported.
+    // windows with input of their own (grids, charts); the default passes it
+    // to the control's widget. FALSE: not supported.
     virtual BOOL PerformScriptedAction(const vq::ScriptedAction& action);
+
+    // Calls the automation interface of a control made by class id (a dialog
+    // template item), as COleDispatchDriver::InvokeHelper does; a window
+    // without one raises COleException E_NOINTERFACE.
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+
+    // The events of contained controls this window handles (BEGIN_EVENTSINK_MAP); none by default.
+    static const vq::EventSinkMap* GetThisEventSinkMap() { return nullptr; }
+    virtual const vq::EventSinkMap* GetEventSinkMap() const { return nullptr; }
 
     // The layer's bridge to the widget; NULL when the window does not exist.
     vq::WindowHost* host() const;
@@ -174,8 +191,15 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // The default passes the question to the parent first; a child's answer stands.
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnCancelMode();
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -193,8 +217,16 @@ private:
     BOOL createWindow(CREATESTRUCT& cs);
 };
 
+namespace vq {
+// The owner of a modeless window: the parent's top-level window, or the main window.
+CWnd* modelessOwner(CWnd* pParent);
+} // namespace vq
+
 // Releases the mouse capture.
 BOOL ReleaseCapture();
+// The cursor shown over the program's windows (tests read it back); SetCursor returns the previous one.
+HCURSOR SetCursor(HCURSOR hCursor);
+HCURSOR GetCursor();
 HWND GetCapture();
 HWND GetFocus();
 BOOL IsWindow(HWND hWnd);

@@ -1,15 +1,19 @@
 // Drawing with Win32's pixel rules on an image: lines without their end
 // point, rectangles without right and bottom, frames, text placement, the
-// inverting focus rectangle; fonts by Japanese face; image lists.
+// inverting focus rectangle; fonts by Japanese face; image lists; mapping
+// modes and metafiles played onto a viewport.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/MetaFile.h"
 #include "platform/ui/QtApp.h"
 #include "tests/ui/UiTest.h"
 
@@ -125,6 +129,75 @@ TEST_F(DcTest, ImageListsHoldImagesOfOneSize)
     EXPECT_TRUE(list.Remove(0));
     EXPECT_EQ(list.GetImageCount(), 1);
     DestroyIcon(icon);
+}
+
+} // namespace
+
+namespace {
+
+// The bounding box of the pixels of one colour.
+QRect boxOf(const QImage& img, COLORREF colour)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (vq::fromQColor(QColor(img.pixel(x, y))) == colour)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(DcTest, AMetafilePlayedUnderAnisotropicMappingFillsTheViewport)
+{
+    // A picture of logical extent 100 x 50: a red frame of one unit around its whole extent, black inside.
+    QPicture picture;
+    {
+        QPainter p(&picture);
+        p.fillRect(0, 0, 100, 50, Qt::red);
+        p.fillRect(1, 1, 98, 48, Qt::black);
+    }
+    HMETAFILE mf = vq::createMetaFile(picture, SIZE{100, 50});
+    struct Case {
+        const char* name;
+        int mode;
+        POINT org;
+        SIZE ext;
+        QRect expected; // the red box on the image
+    };
+    const Case cases[] = {
+        {"anisotropic onto (20, 30)-(180, 110)", MM_ANISOTROPIC, {20, 30}, {160, 80}, QRect(20, 30, 160, 80)},
+        {"anisotropic stretched flat", MM_ANISOTROPIC, {0, 0}, {200, 25}, QRect(0, 0, 200, 25)},
+        {"text mode: one pixel per unit at the origin", MM_TEXT, {10, 10}, {160, 80}, QRect(10, 10, 100, 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageDC dc(200, 200, kWhite);
+        EXPECT_EQ(dc.SetMapMode(c.mode), MM_TEXT);
+        dc.SetViewportOrg(c.org.x, c.org.y);
+        dc.SetViewportExt(c.ext.cx, c.ext.cy);
+        ASSERT_TRUE(dc.PlayMetaFile(mf));
+        EXPECT_EQ(boxOf(dc.image(), kRed), c.expected);
+        // The mapping stays for what is drawn next; MM_TEXT afterwards draws at device pixels again.
+        dc.SetMapMode(MM_TEXT);
+        dc.SetViewportOrg(0, 0);
+        dc.FillSolidRect(CRect(190, 190, 200, 200), RGB(0, 0, 255));
+        EXPECT_EQ(boxOf(dc.image(), RGB(0, 0, 255)), QRect(190, 190, 10, 10));
+    }
+    EXPECT_TRUE(DeleteMetaFile(mf));
+}
+
+TEST_F(DcTest, SaveAndRestoreKeepTheMapping)
+{
+    CImageDC dc(100, 100, kWhite);
+    int saved = dc.SaveDC();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(10, 10);
+    dc.SetViewportExt(100, 100);
+    dc.FillSolidRect(CRect(1, 1, 2, 2), kRed); // one logical unit is ten pixels
+    EXPECT_EQ(boxOf(dc.image(), kRed), QRect(10, 10, 10, 10));
+    EXPECT_TRUE(dc.RestoreDC(saved));
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+    dc.FillSolidRect(CRect(50, 50, 51, 51), kBlack);
+    EXPECT_EQ(boxOf(dc.image(), kBlack), QRect(50, 50, 1, 1));
 }
 
 } // namespace

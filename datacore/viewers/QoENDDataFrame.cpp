@@ -1,0 +1,3 @@
+#include "datacore/viewers/QoENDDataFrame.h"
+
+IMPLEMENT_DYNCREATE(CQoENDDataFrame, SECWorksheetWnd)

@@ -1,0 +1,3 @@
+#include "datacore/viewers/QoRMVDataFrame.h"
+
+IMPLEMENT_DYNCREATE(CQoRMVDataFrame, SECWorksheetWnd)

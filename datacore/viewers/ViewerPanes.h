@@ -1,0 +1,54 @@
+#pragma once
+// What the grid and chart panes of the four data viewers share: the grid's
+// sizing reset, cell and column selection, column widths and text copy over
+// CMSFlexGrid; the chart's creation, printing, popup-menu entries and subset
+// highlight over the chart called by ordinal.
+#include "platform/win32/Handles.h"
+#include "platform/win32/WinTypes.h"
+
+class CArchive;
+class CFrameWnd;
+class CSplitterWnd;
+class CDC;
+class CMSFlexGrid;
+class CPrintInfo;
+class CView;
+class CWnd;
+
+namespace vq {
+
+// The control fills the client area of its view.
+void fillClientArea(CWnd& view, CWnd& control);
+// TopRow, LeftCol, Row and Col := 1; nothing on a grid without a data row or column.
+void resetGridPosition(CMSFlexGrid& grid);
+// Selects a cell, a whole column (row < 0) or a whole row (col < 0) of 0-based data indexes,
+// clamped to the last data row and column; a column selection refreshes the other views
+// with the (clamped) column as hint. Nothing on a grid without a data row or column.
+void selectGridCell(CView& view, CMSFlexGrid& grid, int row, int col);
+// Refreshes the other views with the column a whole-column selection names, else -1.
+void updateGraphFromGrid(CView& view, CMSFlexGrid& grid);
+// Widths of the columns from Col to ColSel: 100 twips per half-width character of the
+// longest text in rows 0 ... n - 1 (n at most Rows).
+void adjustGridColumnWidths(CMSFlexGrid& grid, int n);
+// Every cell as "%s\t", and "\r\n" after each row.
+void copyGridText(CArchive& ar, CMSFlexGrid& grid);
+
+// The chart of a chart pane: object type 304 over the client area, control id 1005.
+constexpr UINT kChartControlId = 1005;
+HWND createPaneChart(CView& view);
+void destroyPaneChart(HWND& chart);
+void movePaneChart(HWND chart, int cx, int cy);
+// Plays the chart scaled onto the page's drawing rectangle.
+void printPaneChart(HWND chart, CDC* pDC, CPrintInfo* pInfo);
+// The 42 popup-menu properties; the 3168 entry only where withEntry3168.
+void setChartMenus(HWND chart, bool withEntry3168);
+// Subset s red with markers, the other n - 1 grey; by ordinal 59 (or 3 with wholeArrays); then
+// relaid out, at the window size, repainted at once.
+void highlightChartSubset(HWND chart, int n, int s, bool wholeArrays);
+
+// A splitter column collapses (its ideal width below its minimum) and the layout follows.
+void collapsePaneColumn(CSplitterWnd& splitter, int col);
+// Every view of the frame's active document refreshes with hint 0.
+void refreshActiveDocument(CFrameWnd& frame);
+
+} // namespace vq

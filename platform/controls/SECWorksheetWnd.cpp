@@ -1,0 +1,3 @@
+#include "platform/controls/SECWorksheetWnd.h"
+
+IMPLEMENT_DYNCREATE(SECWorksheetWnd, CMDIChildWnd)

@@ -1,0 +1,214 @@
+// The leak parameter study on the sample vehicle through the real stand-ins:
+// the four confirmed stages, the sheets, the fit, the write-back and the
+// manual stage, with the scripted driver answering as the engineer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/DlgLeakSpl.h"
+#include "app/DlgUdLeakWidth.h"
+#include "app/ResourceIds.h"
+#include "companions/solver/SolverCounters.h"
+#include "companions/vqnrb/PrePostProject.h"
+#include "tests/workflow/StepFixture.h"
+#include "workflow/VQLT2LeakParameterStudy.h"
+
+namespace vqtest {
+namespace {
+
+template <class... A> std::string formatted(UINT id, A... args) {
+    CString s;
+    s.Format(id, args...);
+    return s.str();
+}
+
+class LeakStudy : public StepFixture {
+protected:
+    void SetUp() override {
+        StepFixture::SetUp();
+        useSamples("vehicle_leak.vqn", "leak.vqnrb", nullptr);
+        addStepZero();
+        addStepZero();
+        input()->m_strFreqStart = "500";
+        input()->m_strFreqEnd = "800";
+        ASSERT_TRUE(project()->LoadLeakList(project()->GetBasePrePostPath(TRUE), records));
+        ASSERT_EQ(records.GetSize(), 6);
+        for (int i = 0; i < records.GetSize(); ++i)
+            input()->m_listDescription.AddTail(records[i].m_strLeakName + "[" + records[i].m_strPartName + "]");
+    }
+
+    // The stand-in's own level differences of the sample leaks at their widths, through a study.
+    CVQLT2Matrix initialSpl() {
+        CVQLT2LeakParameterStudy probe(project());
+        probe.m_arrLeak.Copy(records);
+        app.GetVQNWrapper(project()->GetSolverProjectPath(TRUE), 0, FALSE);
+        CVQLT2Matrix spl, widths;
+        EXPECT_TRUE(probe.CalculateSpl(-1, spl, widths));
+        app.TerminateVQN();
+        return spl;
+    }
+
+    // The engineer's answers to the four questions, then OK in the editor.
+    void answerAll() {
+        for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
+                        IDS_LEAK_RUN_STUDY})
+            driver.expectBox(id, IDOK);
+        driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).click(IDOK);
+    }
+
+    CQoArray<tagVQNRBLeak> records;
+};
+
+TEST_F(LeakStudy, OneStepModelShowsTheBaseModelMessageAndStartsNothing) {
+    group()->RemoveAll();
+    addStepZero();
+    driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
+    CVQLT2LeakParameterStudy study(project());
+    EXPECT_FALSE(study.Execute());
+    EXPECT_FALSE(study.ReachedCompanion());
+}
+
+TEST_F(LeakStudy, TheFitBringsEveryEvaluatedBandCloserToTheMeasurementAndWritesTheWidthsOut) {
+    CVQLT2Matrix base = initialSpl();
+    ASSERT_EQ(base.size(), 6u);
+    // Measured: 1.5 dB below what the sample's widths give, so every leak's width must shrink.
+    input()->m_deltaSpl = base;
+    for (auto& row : input()->m_deltaSpl)
+        for (double& v : row)
+            v -= 1.5;
+    answerAll();
+    vq::solver::resetSolverCounters();
+    CVQLT2LeakParameterStudy study(project());
+    ASSERT_TRUE(study.Execute());
+    EXPECT_GT(study.m_nResolves, 0);
+    EXPECT_EQ(static_cast<int>(vq::solver::solverCounters().saves), study.m_nResolves);
+
+    const int s = project()->GetEvalStartBandIndex(), e = project()->GetEvalEndBandIndex();
+    ASSERT_EQ(s, 7);
+    ASSERT_EQ(e, 9);
+    for (int i = 0; i < 6; ++i)
+        for (int b = 0; b < 21; ++b) {
+            double before = std::fabs(base[i][b] - study.m_tblMeasured[i][b]);
+            double after = std::fabs(study.m_tblAutoSpl[i][b] - study.m_tblMeasured[i][b]);
+            if (b >= s && b <= e)
+                EXPECT_LT(after, before) << i << " " << b;
+        }
+
+    // Leak_OUTPUT: 4 blocks, 6 leak columns, the widths and level differences of the fit.
+    EXPECT_EQ(cell(2, 2, "Leak_OUTPUT"), "■■ 出力情報 ■■");
+    EXPECT_EQ(cell(4, 3, "Leak_OUTPUT"), cell(17, 3, "Leak_INPUT"));
+    int columns = 0, blocks = 0;
+    for (int block = 4; !cell(block, 3, "Leak_OUTPUT").empty(); block += 50, ++blocks)
+        for (int c = 3; !cell(block + 2, c, "Leak_OUTPUT").empty(); ++c)
+            ++columns;
+    EXPECT_EQ(blocks, 4);
+    EXPECT_EQ(columns, 6);
+    CString width;
+    width.Format("%g", study.m_tblAutoWidth[0][8]);
+    EXPECT_EQ(cell(4 + 7 + 8, 3, "Leak_OUTPUT"), width.str());
+
+    // The pre/post file holds 21 width rows for every leak.
+    app.TerminateServers();
+    vq::vqnrb::Project saved = vq::vqnrb::loadProject(project()->GetBasePrePostPath(TRUE).str());
+    int leaks = 0;
+    for (const auto& w : saved.worksheets)
+        for (const auto& l : w.leaks) {
+            ++leaks;
+            EXPECT_TRUE(l.widthPerFrequency) << l.name;
+            EXPECT_EQ(l.rows.size(), 21u) << l.name;
+        }
+    EXPECT_EQ(leaks, 6);
+}
+
+TEST_F(LeakStudy, CancelAtEachQuestionEndsTheStudy) {
+    for (int stop = 0; stop < 3; ++stop) {
+        const UINT questions[] = {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_RUN_STUDY};
+        const UINT answers[] = {IDS_LEAK_LEAKS_READ, IDS_LEAK_MODEL_READ};
+        for (int q = 0; q < stop; ++q) {
+            driver.expectBox(questions[q], IDOK);
+            driver.expectBox(answers[q], IDOK);
+        }
+        driver.expectBox(questions[stop], IDCANCEL);
+        CVQLT2LeakParameterStudy study(project());
+        EXPECT_FALSE(study.Execute()) << stop;
+        EXPECT_EQ(driver.pendingExpectations(), 0u);
+    }
+}
+
+struct BadParameters {
+    const char* down;
+    const char* up;
+    const char* tolerance;
+};
+
+TEST_F(LeakStudy, ParametersThatAreNoFactorsEndTheStudyBeforeAnySolve) {
+    input()->m_deltaSpl.assign(6, std::vector<double>(21, 1.0));
+    for (BadParameters p : {BadParameters{"abc", "", ""}, BadParameters{"0,8", "", ""},
+                            BadParameters{"1.0", "", ""}, BadParameters{"", "0.9", ""},
+                            BadParameters{"", "", "0"}}) {
+        for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ})
+            driver.expectBox(id, IDOK);
+        driver.expectBox(IDS_LEAK_RUN_STUDY, IDOK, [&] {
+            CExcelWrapper* excel = sheet("Leak_INPUT");
+            excel->SetCellText(13, 2, p.down);
+            excel->SetCellText(13, 3, p.up);
+            excel->SetCellText(13, 4, p.tolerance);
+        });
+        driver.expectBox(IDS_LEAK_BAD_PARAMETERS, IDOK);
+        vq::solver::resetSolverCounters();
+        CVQLT2LeakParameterStudy study(project());
+        EXPECT_FALSE(study.Execute()) << p.down << "/" << p.up << "/" << p.tolerance;
+        EXPECT_EQ(vq::solver::solverCounters().solves, 0u);
+    }
+}
+
+TEST_F(LeakStudy, AnEmptyMeasuredCellIsNamedAndNothingIsSolved) {
+    input()->m_deltaSpl.assign(6, std::vector<double>(21, 1.0));
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ})
+        driver.expectBox(id, IDOK);
+    driver.expectBox(IDS_LEAK_RUN_STUDY, IDOK, [&] { sheet("Leak_INPUT")->SetCellText(17 + 29 + 3, 3, ""); });
+    driver.expectBoxText(formatted(IDS_LEAK_NO_MEASURED, records[0].m_strLeakName.str().c_str(),
+                                   records[0].m_strPartName.str().c_str(), "200"),
+                         IDOK);
+    vq::solver::resetSolverCounters();
+    CVQLT2LeakParameterStudy study(project());
+    EXPECT_FALSE(study.Execute());
+    EXPECT_EQ(vq::solver::solverCounters().solves, 0u);
+    EXPECT_EQ(vq::solver::solverCounters().saves, 0u);
+}
+
+TEST_F(LeakStudy, TooManyBandsAreRefusedBeforeTheSheetIsTouched) {
+    project()->m_listFreq.AddTail("12500");
+    driver.expectBoxText(formatted(IDS_LEAK_TOO_MANY_BANDS, 22, 21), IDOK);
+    CVQLT2LeakParameterStudy study(project());
+    EXPECT_FALSE(study.Execute());
+    EXPECT_FALSE(study.ReachedCompanion());
+}
+
+TEST(LeakStudyStops, ProgressStopsOnlyWhenNoLeakStillMovesByMoreThanAHundredth) {
+    CVQLT2LeakParameterStudy study(nullptr);
+    // A tolerance at which the differences below subtract exactly (0.02 - 0.01 is the double 0.01).
+    study.m_dTolerance = 0.005;
+    study.m_dNegTolerance = -0.005;
+    struct Case {
+        double prev, cur;
+        bool reductionDone, enlargementDone;
+    };
+    const Case cases[] = {
+        {0.02, 0.01, true, true},    // moved by exactly 0.01: no progress
+        {0.04, 0.01, false, true},   // reduced by more than 0.01
+        {0.02, 0.04, true, true},    // the wrong direction
+        {0.005, 0.001, true, true},  // at the tolerance: not flagged
+        {-0.04, -0.01, true, false}, // enlarged by more than 0.01
+        {-0.02, -0.01, true, true},
+        {-0.005, 0.2, true, true},
+    };
+    for (const Case& c : cases) {
+        CVQLT2Matrix history = {{c.prev}, {c.cur}};
+        EXPECT_EQ(study.IsReductionDone(history, 1, 1) != FALSE, c.reductionDone) << c.prev << " " << c.cur;
+        EXPECT_EQ(study.IsEnlargementDone(history, 1, 1) != FALSE, c.enlargementDone) << c.prev << " " << c.cur;
+    }
+}
+
+} // namespace
+} // namespace vqtest
