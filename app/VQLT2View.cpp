@@ -20,6 +20,8 @@ IMPLEMENT_DYNCREATE(CVQLT2View, CFormView)
 
 BEGIN_MESSAGE_MAP(CVQLT2View, CFormView)
 ON_BN_CLICKED(IDC_BUTTON_1000, OnButton1000)
+ON_BN_CLICKED(IDC_BUTTON_1003, OnButton1003)
+ON_BN_CLICKED(IDC_BUTTON_1004, OnButton1004)
 ON_BN_CLICKED(IDC_BUTTON_1007, OnButton1007)
 ON_BN_CLICKED(IDC_BUTTON_1008, OnButton1008)
 ON_BN_CLICKED(IDC_CHECK_1040, OnCheckAll)
@@ -105,6 +107,32 @@ void CVQLT2View::OnButton1000()
     }
     refreshButtons();
     AfxMessageBox(ok ? IDS_STEP1_DONE : IDS_STEP1_FAILED, MB_OK);
+}
+
+// Step 3: the runner's question, a new correction pass on Yes, then the hub.
+void CVQLT2View::OnButton1003() {
+    CVQLT2ProjectManager runner;
+    if (!runner.GetProject())
+        return;
+    if (!runner.CorrectAseaModel()) {
+        AfxMessageBox(IDS_STEP3_FAILED, MB_OK);
+        return;
+    }
+    refreshButtons();
+    AfxMessageBox(IDS_STEP3_DONE, MB_OK);
+}
+
+// The trim-removed pre/post project of the last step model.
+void CVQLT2View::OnButton1004() {
+    CVQLT2ProjectManager runner;
+    if (!runner.GetProject())
+        return;
+    if (!runner.CreateTrimRemovalModel()) {
+        AfxMessageBox(IDS_TRIM_FAILED, MB_OK);
+        return;
+    }
+    refreshButtons();
+    AfxMessageBox(IDS_TRIM_DONE, MB_OK);
 }
 
 void CVQLT2View::OnButton1007()

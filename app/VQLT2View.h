@@ -30,6 +30,8 @@ protected:
     void refreshButtons();
 
     afx_msg void OnButton1000();
+    afx_msg void OnButton1003();
+    afx_msg void OnButton1004();
     afx_msg void OnButton1007();
     afx_msg void OnButton1008();
     afx_msg void OnCheckAll();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/VQLT2App.h"
+#include "bench/ChainModel.h"
 #include "bridges/ExcelWrapper.h"
 #include "companions/solver/ModelProject.h"
 #include "companions/solver/Project.h"
@@ -36,6 +37,7 @@
 
 namespace fs = std::filesystem;
 using namespace vq::solver;
+using namespace vq::solver::bench;
 
 namespace {
 
@@ -43,11 +45,6 @@ constexpr int kBands = 21;
 const char* const kBandLabels[kBands] = {"  100", "  125", "  160", "  200", "  250", "  315", "  400",
                                          "  500", "  630", "  800", " 1000", " 1250", " 1600", " 2000",
                                          " 2500", " 3150", " 4000", " 5000", " 6300", " 8000", "10000"};
-
-template <class T> struct Released {
-    void operator()(T* p) const { p->InternalRelease(); }
-};
-using HeldProject = std::unique_ptr<Project, Released<Project>>;
 
 CVQLT2App& application() {
     static CVQLT2App* app = [] {
@@ -71,37 +68,6 @@ struct Folder {
     std::string file(const std::string& name) const { return path + "/" + name; }
     std::string path;
 };
-
-// A row of cavities with a steel panel between each two, the panels joined along their edges.
-SeaModel chainModel(int subsystems) {
-    SeaModel model;
-    int cavities = (subsystems + 1) / 2;
-    for (int i = 0; i < cavities; ++i) {
-        Subsystem c;
-        c.name = "cavity " + std::to_string(i);
-        c.volume = 1.0 + 0.1 * (i % 7);
-        c.surface = 6.0;
-        c.absorption = 0.1 + 0.02 * (i % 5);
-        model.subsystems.push_back(c);
-    }
-    for (int i = 0; i + 1 < cavities && static_cast<int>(model.subsystems.size()) < subsystems; ++i) {
-        Subsystem p;
-        p.name = "panel " + std::to_string(i);
-        p.kind = SubsystemKind::Plate;
-        p.area = 0.8 + 0.05 * (i % 4);
-        p.thickness = 0.0008;
-        p.density = 7850;
-        p.youngsModulus = 2.1e11;
-        p.dlf = 0.01;
-        p.surfaceCavity = "cavity " + std::to_string(i);
-        p.otherCavity = "cavity " + std::to_string(i + 1);
-        model.subsystems.push_back(p);
-        if (i > 0)
-            model.lineJunctions.push_back({"panel " + std::to_string(i - 1), p.name, 1.0});
-    }
-    model.trims.resize(model.subsystems.size());
-    return model;
-}
 
 // The synthetic solver project (4 input powers inside) and an empty pre/post project.
 struct SyntheticFiles {

@@ -39,7 +39,10 @@ int CVQNRBWorksheet::GetLayerEditSide(int layer) {
 
 double CVQNRBWorksheet::GetLayerThickness(int layer) {
     CString thickness = callByName(*this, &CDispatch::GetPropertyString, "LayerThickness", {argI4(layer)});
-    return atofC(thickness);
+    // The leading decimal number only: "nan", "inf" or hex give 0, and a value beyond the doubles too.
+    bool overflow = false;
+    double value = vq::readNumberPrefix(thickness, &overflow);
+    return overflow ? 0.0 : value;
 }
 
 CString CVQNRBWorksheet::GetLayerMaterialName(LPCSTR lpszPartNo, LPCSTR lpszMaterialNo) {

@@ -88,10 +88,10 @@ BOOL CVQLT2InitialModel::CreateNormalModel(int step) {
     CVQLT2AseaModel* model = m_pProject ? m_pProject->GetAseaModelGroup()->GetModel(step) : nullptr;
     if (!model)
         return FALSE;
+    CWaitCursor wait;
     {
         CVQNWrapper* vqn = theVQLT2App()->GetVQNWrapper(model->GetVQNPath(), 0, FALSE);
         SolverSession session;
-        CWaitCursor wait;
         if (!vqn->CopyModelProject(0, "VQ", TRUE, FALSE))
             return FALSE;
         const int m = vqn->GetModelProjectCount() - 1;
@@ -114,10 +114,10 @@ BOOL CVQLT2InitialModel::CreateStepModel(int step) {
     CVQLT2AseaModel* model = m_pProject ? m_pProject->GetAseaModelGroup()->GetModel(step) : nullptr;
     if (!model)
         return FALSE;
+    CWaitCursor wait;
     {
         CVQNWrapper* vqn = theVQLT2App()->GetVQNWrapper(model->GetVQNPath(), 0, FALSE);
         SolverSession session;
-        CWaitCursor wait;
         const CQoArray<tagVQNRBLeak>& records = m_pProject->m_arrLeak;
         if (!CopyModelWithLeaks(records, "FULLMASK"))
             return FALSE;

@@ -104,8 +104,10 @@ BOOL CVQLT2InputData::ReadInputSheet() {
         return FALSE;
     CString path = project->GetExcelInputPath(TRUE);
     CExcelWrapper* excel = theVQLT2App()->GetExcelWrapper(path, 0, FALSE);
-    if (!vq::selectSheetByName(excel, kInputSheet))
+    if (!vq::selectSheetByName(excel, kInputSheet)) {
+        excel->QuitAndTerminate(); // Excel ends on every exit of this step
         return FALSE;
+    }
 
     int b = 0;
     for (POSITION pos = project->m_listFreq.GetHeadPosition(); pos; ++b)

@@ -1,18 +1,27 @@
 #include "workflow/VQLT2ProjectManager.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "app/DlgEditAseaModel.h"
 #include "app/DlgProject.h"
+#include "app/DlgSelectRemoveTrim.h"
 #include "app/ResourceIds.h"
 #include "app/VQLT2App.h"
 #include "bridges/ExcelWrapper.h"
+#include "bridges/VQNRBWorksheet.h"
+#include "bridges/VQNRBWrapper.h"
 #include "platform/mfc/MessageBox.h"
+#include "platform/mfc/Resource.h"
 #include "platform/ui/WinApp.h"
+#include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2Doc.h"
 #include "workflow/VQLT2Project.h"
+#include "workflow/VQLT2RemoveTrim.h"
 #include "workflow/VQLT2Util.h"
 
 CVQLT2ProjectManager::CVQLT2ProjectManager() {
@@ -157,4 +166,133 @@ BOOL CVQLT2ProjectManager::ContinueImprovement() {
     AfxMessageBox(IDS_CONTINUE);
     m_pProject->SetStatus(kStatusContinue);
     return SaveDocument();
+}
+
+BOOL CVQLT2ProjectManager::CorrectAseaModel() {
+    if (!m_pProject)
+        return FALSE;
+    CVQLT2AseaModelGroup* group = m_pProject->GetAseaModelGroup();
+    if (group->GetCount() - 1 < 1)
+        AfxMessageBox(IDS_NEED_BASE_MODEL, MB_OK);
+    if (AfxMessageBox(IDS_STEP3_NEXT, MB_YESNO) == IDYES) {
+        if (!group->AddNextStep())
+            return FALSE;
+        m_pProject->SetStatus(kStatusAseaCorrection);
+        SaveDocument();
+        AfxMessageBox(IDS_STEP3_NOTE, MB_OK);
+    }
+    CDlgEditAseaModel hub(nullptr);
+    hub.DoModal();
+    return TRUE;
+}
+
+BOOL CVQLT2ProjectManager::CreateTrimRemovalModel() {
+    if (!m_pProject)
+        return FALSE;
+    CVQLT2AseaModelGroup* models = m_pProject->GetAseaModelGroup();
+    CVQLT2AseaModel* last = models->GetModel(models->GetCount() - 1);
+    if (!last)
+        return FALSE;
+    const CString path = last->GetVQNRBPath();
+    CVQLT2RemoveTrimGroup* group = m_pProject->GetRemoveTrimGroup();
+    if (path != group->GetPrePostPath()) {
+        if (!group->GetPrePostPath().IsEmpty()) {
+            m_pProject->DeleteChild(group, TRUE);
+            group = m_pProject->GetRemoveTrimGroup();
+        }
+        // A group left over from a failed build holds no layers of this project.
+        group->RemoveAll(TRUE);
+        group->SetPrePostPath(path);
+        if (!group->Build())
+            return FALSE;
+        SaveDocument();
+    }
+    CDlgSelectRemoveTrim dialog(nullptr);
+    dialog.SetSource(group);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    // OK replaced the group by its edited copy.
+    if (!RemoveTrimLayers(path))
+        return FALSE;
+    m_pProject->SetStatus(kStatusTrimRemoval);
+    SaveDocument();
+    return TRUE;
+}
+
+namespace {
+
+// Whether the record of one worksheet still describes it: its part name, its layer count and the part
+// number of every layer marked for removal at the stored position.
+BOOL trimMatchesWorksheet(const CVQLT2RemoveTrim* trim, CVQNRBWrapper* vqnrb, int index,
+                          CVQNRBWorksheet& worksheet) {
+    if (!trim || trim->GetName() != vqnrb->GetWorksheetPartName(index))
+        return FALSE;
+    const int layers = worksheet.GetLayerCount();
+    if (layers != trim->GetCount(0) + trim->GetCount(1))
+        return FALSE;
+    for (int side = 0; side < 2; ++side) {
+        int k = 0;
+        for (POSITION pos = trim->m_listPartNo[side].GetHeadPosition(); pos; ++k) {
+            const CString& partNo = trim->m_listPartNo[side].GetNext(pos);
+            if (k >= trim->m_arrRemove[side].GetSize() || k >= trim->m_arrIndex[side].GetSize())
+                return FALSE;
+            if (trim->m_arrRemove[side][k] == 0)
+                continue;
+            const int layer = trim->m_arrIndex[side][k];
+            if (layer < 0 || layer >= layers || worksheet.GetLayerPartNo(layer) != partNo)
+                return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CVQLT2ProjectManager::RemoveTrimLayers(LPCSTR lpszPath) {
+    if (!m_pProject)
+        return FALSE;
+    CVQNRBWrapper* vqnrb = theVQLT2App()->GetVQNRBWrapper(lpszPath, 0, FALSE);
+    if (!vqnrb)
+        return FALSE;
+    CVQLT2RemoveTrimGroup* group = m_pProject->GetRemoveTrimGroup();
+    const int n = vqnrb->GetWorksheetCount();
+    // Deletions go by stored position: every worksheet is checked before the first deletion, and a
+    // failure ends the tool so that no partial deletion is saved later.
+    std::vector<std::unique_ptr<CVQNRBWorksheet>> worksheets;
+    for (int i = 0; i < n; ++i) {
+        auto& worksheet = worksheets.emplace_back(std::make_unique<CVQNRBWorksheet>());
+        if (!vqnrb->FindWorksheet(i, worksheet.get())) {
+            vqnrb->Close();
+            return FALSE;
+        }
+    }
+    BOOL matches = group->GetChildCount() == n;
+    for (int i = 0; i < n && matches; ++i)
+        matches = trimMatchesWorksheet(group->GetTrim(i), vqnrb, i, *worksheets[static_cast<size_t>(i)]);
+    if (!matches) {
+        vqnrb->Close();
+        CString text;
+        text.Format(vq::loadResourceString(IDS_TRIM_RECORD_STALE).c_str(), lpszPath);
+        AfxMessageBox(text, MB_OK);
+        // The next run builds the record again from the project as it is now.
+        group->SetPrePostPath("");
+        SaveDocument();
+        return FALSE;
+    }
+    for (int i = 0; i < n; ++i) {
+        const CVQLT2RemoveTrim* trim = group->GetTrim(i);
+        std::vector<int> doomed;
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < trim->m_arrRemove[side].GetSize() && k < trim->m_arrIndex[side].GetSize();
+                 ++k)
+                if (trim->m_arrRemove[side][k] != 0)
+                    doomed.push_back(trim->m_arrIndex[side][k]);
+        // From the highest down, so that each index names the layer where it stood at the build.
+        std::sort(doomed.rbegin(), doomed.rend());
+        for (int layer : doomed)
+            worksheets[static_cast<size_t>(i)]->DeleteLayer(layer);
+    }
+    const BOOL saved = vqnrb->SaveAs(InsertFileNameSuffix(lpszPath, "_VQ"));
+    vqnrb->Close();
+    return saved;
 }

@@ -41,6 +41,14 @@ public:
     BOOL CopyProjectFiles();
     BOOL WriteProjectFilesToInputSheet(LPCSTR workbookPath);
     BOOL ContinueImprovement();
+    // Step 3: optionally a new correction pass, then the ASEA-model correction hub.
+    BOOL CorrectAseaModel();
+    // The trim-removal step: the record of the last step model's pre/post project (rebuilt when that
+    // project changed), the engineer's choice, then the "_VQ" project without the chosen layers.
+    BOOL CreateTrimRemovalModel();
+    // Deletes the ticked layers of every worksheet of the project at the path and saves it with the
+    // suffix "_VQ". Nothing is deleted when the record no longer matches the project.
+    BOOL RemoveTrimLayers(LPCSTR lpszPath);
 
 private:
     // The framework's save; a failure marks the document modified so that closing asks.

@@ -21,6 +21,11 @@ public:
     void SetPrePostPath(LPCSTR path) { m_strPrePostPath = path; }
     // A new element appended as the last child.
     CVQLT2RemoveTrim* AddTrim();
+    // Fills the empty group from the pre/post project at its path, one element per worksheet, then
+    // closes the pre/post tool. A failure leaves the group without path or elements.
+    BOOL Build();
+    // Child i, the record of worksheet i; NULL outside the children.
+    CVQLT2RemoveTrim* GetTrim(int index) const;
 
     void Serialize(CArchive& ar) override;
 
@@ -38,6 +43,9 @@ public:
     // The worksheet's part name; the element's own name stays empty.
     void SetName(LPCSTR name) { m_strPartName = name; }
     CString GetName() const { return m_strPartName; }
+    int GetCount(int side) const { return m_arrIndex[side].GetSize(); }
+    // Appends one layer to side 1, or puts it at the head of side 0 (the front layers in reverse order).
+    void AddLayer(int side, LPCSTR partNo, LPCSTR partName, LPCSTR material, double thickness, int index);
 
     void Serialize(CArchive& ar) override;
 

@@ -9,10 +9,12 @@
 
 #include "platform/mfc/Resource.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/GdiObjects.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/QtApp.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowHost.h"
 
@@ -63,8 +65,9 @@ void vq::createTemplateControls(CWnd* pParent, const DialogTemplate& t)
         if (combo)
             r.bottom = r.top + QFontMetrics(font).height() + 8;
         bool icon = (cls == "STATIC" || cls == "Static") && (style & SS_TYPEMASK) == SS_ICON;
+        bool bitmap = (cls == "STATIC" || cls == "Static") && (style & SS_TYPEMASK) == SS_BITMAP;
         std::unique_ptr<CWnd> wrapper = createDefaultWrapper(cls, style);
-        const char* text = icon ? "" : item.text.c_str();
+        const char* text = icon || bitmap ? "" : item.text.c_str();
         if (!wrapper->CreateEx(item.exStyle, cls.c_str(), text, style & ~WS_VISIBLE, r.left, r.top, r.right - r.left,
                                r.bottom - r.top, pParent->m_hWnd,
                                reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id & 0xFFFF))))
@@ -78,6 +81,12 @@ void vq::createTemplateControls(CWnd* pParent, const DialogTemplate& t)
                 s->SetIcon(hIcon);
                 h->widget()->resize(32, 32);
             }
+        }
+        if (bitmap && item.text.size() > 1 && item.text[0] == '#') {
+            QImage image = vq::loadBitmapImage(
+                nullptr, static_cast<UINT>(std::strtoul(item.text.c_str() + 1, nullptr, 10)));
+            if (auto* s = dynamic_cast<vq::StaticWidget*>(h->widget()))
+                s->setBitmap(image);
         }
         if ((style & BS_TYPEMASK) == BS_GROUPBOX && (cls == "BUTTON" || cls == "Button"))
             h->widget()->lower();

@@ -71,6 +71,11 @@ inline DialogItem icon(UINT iconId, UINT id, short x, short y)
     return control("#" + std::to_string(iconId), id, "STATIC", SS_ICON, x, y, 21, 20);
 }
 
+// A picture static showing the bitmap resource bitmapId, drawn into the control's rectangle.
+inline DialogItem picture(UINT bitmapId, UINT id, short x, short y, short cx, short cy) {
+    return control("#" + std::to_string(bitmapId), id, "STATIC", SS_BITMAP, x, y, cx, cy);
+}
+
 inline DialogItem editText(UINT id, short x, short y, short cx, short cy, DWORD style = ES_AUTOHSCROLL)
 {
     return control("", id, "EDIT", style | WS_BORDER | WS_TABSTOP, x, y, cx, cy, WS_EX_CLIENTEDGE);

@@ -205,7 +205,10 @@ void StaticWidget::styleChanged(DWORD)
         h = Qt::AlignRight;
     if (type == SS_ICON)
         h = Qt::AlignLeft;
-    setAlignment(h | ((winStyle & SS_CENTERIMAGE) || type == SS_ICON ? Qt::AlignVCenter : Qt::AlignTop));
+    if (type == SS_BITMAP)
+        h = Qt::AlignHCenter;
+    setAlignment(h | ((winStyle & SS_CENTERIMAGE) || type == SS_ICON || type == SS_BITMAP ? Qt::AlignVCenter
+                                                                                          : Qt::AlignTop));
     setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
     setTextFormat(Qt::PlainText);
     switch (type) {
@@ -234,6 +237,22 @@ void StaticWidget::setIcon(HICON icon)
         setPixmap(QPixmap::fromImage(icon->image));
     else
         clear();
+}
+
+void StaticWidget::setBitmap(const QImage& image) {
+    bitmap = image;
+    showBitmap();
+}
+
+void StaticWidget::showBitmap() {
+    if (bitmap.isNull() || width() < 1 || height() < 1)
+        return;
+    setPixmap(QPixmap::fromImage(bitmap.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void StaticWidget::resizeEvent(QResizeEvent* e) {
+    HostedWidget<QLabel>::resizeEvent(e);
+    showBitmap();
 }
 
 // --- Edits -------------------------------------------------------------------

@@ -81,7 +81,16 @@ public:
     StaticWidget(QWidget* parent, DWORD style);
     void setText(const std::string& text) override;
     void setIcon(HICON icon);
+    // A picture (SS_BITMAP) drawn scaled into the control, keeping its aspect ratio.
+    void setBitmap(const QImage& image);
     void styleChanged(DWORD oldStyle) override;
+    QImage bitmap;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void showBitmap();
 };
 
 class LineEditWidget : public HostedWidget<QLineEdit> {

@@ -46,10 +46,11 @@ protected:
         path = folder.file("base.vqnrb");
         vq::vqnrb::Project p = vqtest::sampleProject();
         // Edit sides and thicknesses as the tool may hold them.
-        p.worksheets[1].layers = {{"L-100", "M-01", "front", "2.5"},
-                                  {"L-101", "M-02", "", ""},
-                                  {"L-100", "M-01", "FRONT ", "12mm"},
-                                  {"L-101", "M-02", "FRONT", "abc"}};
+        p.worksheets[1].layers = {{"L-100", "M-01", "front", "2.5"},   {"L-101", "M-02", "", ""},
+                                  {"L-100", "M-01", "FRONT ", "12mm"}, {"L-101", "M-02", "FRONT", "abc"},
+                                  {"L-100", "M-01", "", "nan"},        {"L-100", "M-01", "", " inf"},
+                                  {"L-100", "M-01", "", "0x1p-1"},     {"L-100", "M-01", "", "1e999"},
+                                  {"L-100", "M-01", "", " 0.8 mm"}};
         p.worksheets[1].leaks.push_back(
             {"Plug", "Floor front", "0.001", "0.01", "0.01", "", "", "", false, {}});
         vq::vqnrb::saveProject(path, p);
@@ -109,8 +110,10 @@ TEST_F(PrePostClient, EditSidesAndThicknessesAreReadFromTheToolsTexts) {
         int side;
         double thickness;
     };
-    // "front" in lower case, "" and "FRONT " are not the front; "12mm" reads 12, "" and "abc" 0.
-    for (Case c : {Case{0, 1, 2.5}, Case{1, 1, 0.0}, Case{2, 1, 12.0}, Case{3, 0, 0.0}}) {
+    // "front" in lower case, "" and "FRONT " are not the front; "12mm" reads 12, "" and "abc" 0; only a
+    // leading decimal number counts, so "nan", "inf", hex and a value beyond the doubles read 0.
+    for (Case c : {Case{0, 1, 2.5}, Case{1, 1, 0.0}, Case{2, 1, 12.0}, Case{3, 0, 0.0}, Case{4, 1, 0.0},
+                   Case{5, 1, 0.0}, Case{6, 1, 0.0}, Case{7, 1, 0.0}, Case{8, 1, 0.8}}) {
         EXPECT_EQ(floor.GetLayerEditSide(c.layer), c.side) << c.layer;
         EXPECT_EQ(floor.GetLayerThickness(c.layer), c.thickness) << c.layer;
     }

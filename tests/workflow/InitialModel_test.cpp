@@ -302,4 +302,17 @@ TEST_F(NextStep, WithOneStepModelTheCopyComesFromStepZeroWithoutAsking) {
     EXPECT_EQ(readFile(docs / "VQ精度向上_Step1" / "[VQLT]vehicle_VQ_Step1.vqn"), readFile(docs / "s0.vqn"));
 }
 
+// Redoing step 2 starts the numbering again: the next pass writes over the
+// files of the earlier chain's pass 1, a hand-corrected pre/post project too.
+TEST_F(NextStep, AfterARedoneStepTwoTheNextPassOverwritesTheEarlierChainsPassOne) {
+    group()->DeleteChild(1);
+    ASSERT_TRUE(group()->AddNextStep());
+    const fs::path corrected = docs / "VQ精度向上_Step1" / "[VQLT]base_VQ_Step1.vqnrb";
+    std::ofstream(corrected) << "corrected by hand\n";
+    app.TerminateVQNRB();
+    group()->DeleteChild(1);
+    ASSERT_TRUE(group()->AddNextStep());
+    EXPECT_EQ(readFile(corrected), readFile(docs / "s0.vqnrb"));
+}
+
 } // namespace
