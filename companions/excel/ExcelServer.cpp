@@ -1,7 +1,9 @@
 #include "companions/excel/ExcelServer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +21,21 @@ ExcelViewFactory& viewFactory()
     return factory;
 }
 
+// How far the engineer got with a fill script in this run of the program: the
+// groups already typed are not typed again by a later instance, as a person
+// does not type a sheet twice because the program restarted the spreadsheet.
+// A script that is written again starts afresh.
+struct FillProgress {
+    std::string path, text;
+    std::filesystem::file_time_type stamp;
+    size_t typed = 0;
+};
+
+FillProgress& fillProgress() {
+    static FillProgress progress;
+    return progress;
+}
+
 std::vector<std::vector<FillEntry>> fillScriptFromEnvironment()
 {
     const char* path = std::getenv("VQ_EXCEL_FILL_SCRIPT");
@@ -29,7 +46,15 @@ std::vector<std::vector<FillEntry>> fillScriptFromEnvironment()
         throw ExcelError(std::string("The fill script \"") + path + "\" cannot be read.");
     std::ostringstream text;
     text << in.rdbuf();
-    return parseFillScript(text.str());
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(path, ec);
+    FillProgress& progress = fillProgress();
+    if (progress.path != path || progress.text != text.str() || progress.stamp != stamp)
+        progress = FillProgress{path, text.str(), stamp, 0};
+    std::vector<std::vector<FillEntry>> groups = parseFillScript(text.str());
+    groups.erase(groups.begin(),
+                 groups.begin() + static_cast<std::ptrdiff_t>(std::min(progress.typed, groups.size())));
+    return groups;
 }
 
 } // namespace
@@ -43,6 +68,7 @@ ExcelServer::ExcelServer()
     setProcessTerminateHandler(m_processId, [this] { ended(); });
     try {
         m_fillGroups = fillScriptFromEnvironment();
+        m_fromEnvironment = !m_fillGroups.empty();
     } catch (const ExcelError& e) {
         std::fprintf(stderr, "%s\n", e.what()); // the instance runs on; nothing is typed in
     }
@@ -123,6 +149,8 @@ void ExcelServer::applyFillScript()
         return;
     std::vector<FillEntry> group = std::move(m_fillGroups.front());
     m_fillGroups.erase(m_fillGroups.begin());
+    if (m_fromEnvironment)
+        ++fillProgress().typed;
     for (const FillEntry& entry : group)
         if (auto target = book->findSheet(entry.sheet))
             target->setText(entry.row, entry.col, entry.text);

@@ -10,6 +10,8 @@
 // engineer would type: lines "Sheet!B10 = text", in groups separated by lines
 // "---". Each time the instance is visible with a sheet active, the first
 // group not yet applied is typed in when its first entry names that sheet.
+// A group typed by one instance is not typed again by a later instance of the
+// same run while the script file stays as it was.
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,7 +62,10 @@ public:
     void quit();
 
     // The fill script of this instance (read from VQ_EXCEL_FILL_SCRIPT when it starts).
-    void setFillScript(std::vector<std::vector<FillEntry>> groups) { m_fillGroups = std::move(groups); }
+    void setFillScript(std::vector<std::vector<FillEntry>> groups) {
+        m_fillGroups = std::move(groups);
+        m_fromEnvironment = false;
+    }
 
 private:
     void ended();
@@ -72,6 +77,8 @@ private:
     HWND m_mainWindow = nullptr;
     std::unique_ptr<ExcelView> m_view;
     std::vector<std::vector<FillEntry>> m_fillGroups;
+    bool m_fromEnvironment =
+        false; // the groups come from VQ_EXCEL_FILL_SCRIPT and count towards its progress
     bool m_ended = false;
 };
 

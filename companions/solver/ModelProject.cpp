@@ -318,14 +318,8 @@ ModelProject* ModelProject::copy(const CString& name) const {
     auto* copy = new ModelProject(name, physicalModel());
     for (ClfMagFunc* m : m_pAsea->magnifications())
         copy->m_pAsea->magnification(m->first(), m->second())->setFactors(m->factors());
-    for (UserData* u : userDataSets()) {
-        UserData* to = copy->addUserData(u->GetName());
-        for (CQoDlfFunc* f : u->tdlfFunctions()) {
-            CQoDlfFunc* g = to->tdlfFunction(f->GetSubsystem(), true);
-            for (UINT b = 0; b < f->GetDataCount() && b < g->GetDataCount(); ++b)
-                g->DataValue(b) = f->DataValue(b);
-        }
-    }
+    // The user-defined data sets stay behind: a client that wants them copies them itself. The damping
+    // that applying them left in force is the model's own state and goes with the copy.
     copy->m_tdlfOverrides = m_tdlfOverrides;
     copy->m_pAsea->setDerived(m_structure.subsystems, m_pAsea->couplings());
     copy->m_pHsea->copyFrom(*m_pHsea, m_structure.subsystems);

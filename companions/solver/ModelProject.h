@@ -94,8 +94,8 @@ public:
     void dataChanged();
     unsigned revision() const { return m_revision; }
 
-    // A copy of the whole model (state, corrections and derived data, not the
-    // results), belonging to no project.
+    // A copy of the whole model (state, corrections and derived data; not the
+    // results, nor the user-defined data sets), belonging to no project.
     ModelProject* copy(const CString& name) const;
 
     CMElement* Duplicate(CMElement* pParent = nullptr) override;

@@ -12,25 +12,13 @@
 #include "app/DlgWizard.h"
 #include "platform/ui/FrameworkIds.h"
 #include "tests/app/AppFixture.h"
+#include "tests/e2e/Command.h"
 
 namespace {
 
+using vq::e2e::runCommand;
 using vq::test::AppFixture;
 namespace fs = std::filesystem;
-
-// What a command prints on its standard output, and its exit status.
-std::pair<std::string, int> runCommand(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {"", -1};
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
 
 std::string quoted(const fs::path& p) {
     return "'" + p.string() + "'";

@@ -377,3 +377,41 @@ TEST(FillScript, TheEngineersEntriesAreTypedWhenTheirSheetIsShown) {
     EXPECT_EQ(excel.GetCellText(14, 3), "change\nname");
     excel.QuitAndTerminate();
 }
+
+TEST(FillScript, AGroupTypedByOneInstanceIsNotTypedAgainByTheNext) {
+    qtApplication();
+    vqtest::TempFolder folder;
+    std::string path = folder.file("book.xls");
+    std::filesystem::copy_file(std::string(VQ_BIN_DIR) + "/VQLT2_Result.xls", path);
+    vqtest::writeTextFile(folder.file("fill.txt"), "VQLT_INPUT!B10 = 3\n"
+                                                   "---\n"
+                                                   "Jct_INPUT!C14 = first\n"
+                                                   "---\n"
+                                                   "Jct_INPUT!C14 = second\n");
+    ::setenv("VQ_EXCEL_FILL_SCRIPT", folder.file("fill.txt").c_str(), 1);
+    // Each instance types the next group of its sheet; the program saves in between, as the steps do.
+    const std::pair<const char*, const char*> shows[] = {
+        {"VQLT_INPUT", "3"}, {"Jct_INPUT", "first"}, {"VQLT_INPUT", ""}, {"Jct_INPUT", "second"}};
+    for (const auto& [sheet, typed] : shows) {
+        CExcelWrapper excel;
+        ASSERT_TRUE(excel.Create(FALSE));
+        ASSERT_TRUE(excel.OpenWorkbook(path.c_str()));
+        const bool input = std::string(sheet) == "VQLT_INPUT";
+        ASSERT_TRUE(excel.SelectSheet(input ? 1 : 3));
+        excel.SetCellText(input ? 10 : 14, input ? 2 : 3, "");
+        ASSERT_TRUE(excel.SetVisible(TRUE));
+        ASSERT_TRUE(excel.ActivateSheet(sheet));
+        EXPECT_EQ(excel.GetCellText(input ? 10 : 14, input ? 2 : 3), typed) << sheet;
+        excel.QuitAndTerminate();
+    }
+    // Written again, the script starts from its first group.
+    vqtest::writeTextFile(folder.file("fill.txt"), "VQLT_INPUT!B10 = 4\n");
+    CExcelWrapper excel;
+    ASSERT_TRUE(excel.Create(FALSE));
+    ::unsetenv("VQ_EXCEL_FILL_SCRIPT");
+    ASSERT_TRUE(excel.OpenWorkbook(path.c_str()));
+    ASSERT_TRUE(excel.SetVisible(TRUE));
+    ASSERT_TRUE(excel.ActivateSheet("VQLT_INPUT"));
+    EXPECT_EQ(excel.GetCellText(10, 2), "4");
+    excel.QuitAndTerminate();
+}

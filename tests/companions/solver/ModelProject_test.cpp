@@ -228,6 +228,9 @@ TEST(Corrections, AHigherUserTotalDampingLowersTheLevelAndIsWhatTheHseaDataSay) 
     ModelProject* copy = p->copyModel(0, "VQ Model");
     Spectrum copied = vqtest::levelOf(*copy, "engine", "車室前部");
     EXPECT_EQ(copied, vqtest::levelOf(m, "engine", "車室前部"));
+    // The user-defined data sets are not copied: the client copies them when it is asked to.
+    EXPECT_EQ(m.userDataSets().size(), 1u);
+    EXPECT_TRUE(copy->userDataSets().empty());
 }
 
 TEST(HseaData, InsertionLossChangesExactlyForTheCavitiesFacingAChangedTrim) {
