@@ -73,7 +73,7 @@ void setCell(QTableWidget* table, int row, int column, const std::string& text, 
     // Numbers align right, texts left, as in a spreadsheet.
     Qt::Alignment alignment =
         (vq::text::parseNumber(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    if (item->textAlignment() != alignment)
+    if (item->textAlignment() != static_cast<int>(alignment))
         item->setTextAlignment(alignment);
 }
 

@@ -135,8 +135,9 @@ TEST(DispParams, GrowingPastTheSlotsInsideTheBlockAndShrinkingKeepWhatTheSlotsHo
             ASSERT_EQ(p.cArgs, static_cast<UINT>(size));
             EXPECT_EQ(p.rgvarg[1].lVal, 7);
             EXPECT_EQ(vq::bstrToUtf8(p.rgvarg[0].bstrVal), "text");
-            if (previous > 2)
+            if (previous > 2) {
                 EXPECT_EQ(p.rgvarg[previous - 1].lVal, 100 + previous);
+            }
             for (int s = previous; s < size; ++s)
                 EXPECT_EQ(p.rgvarg[s].vt, VT_EMPTY) << "slot " << s;
             p.SetI4(0, 100 + size); // the highest slot

@@ -155,8 +155,9 @@ TEST_F(OrdinalChartTest, AClickStoresTheHotSpotThenTellsTheParent) {
         EXPECT_EQ(parent.commands[0].wParam, MAKEWPARAM(1005, kClickedNotification));
         EXPECT_EQ(parent.commands[0].lParam, reinterpret_cast<LPARAM>(chart));
         EXPECT_EQ(parent.commands[0].hotSpot[4], c.kind) << c.what;
-        if (c.kind == HotSpot::Subset)
+        if (c.kind == HotSpot::Subset) {
             EXPECT_EQ(parent.commands[0].hotSpot[5], c.subset);
+        }
     }
 }
 

@@ -237,8 +237,9 @@ TEST_F(TreeCtrlTest, HitTestZonesAndTheDefaultClick)
         s.clickAt(0, c.p);
         run(s);
         EXPECT_EQ(visible(), c.visible);
-        if (c.flags == TVHT_ONITEMLABEL)
+        if (c.flags == TVHT_ONITEMLABEL) {
             EXPECT_EQ(state(), "{b}/b");
+        }
     }
     // The button collapsed P, which held the caret b: the caret went to P; its bit stays with it.
     EXPECT_EQ(state(), "{P}/P");

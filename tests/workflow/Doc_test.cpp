@@ -90,8 +90,9 @@ TEST_F(Document, EveryCutOfAFilledFileFailsTheOpenWithTheFrameworksMessage) {
         EXPECT_TRUE(doc.IsModified()) << length;
         ASSERT_EQ(driver.boxes.size(), length >= elementStart ? 2u : 1u) << length;
         EXPECT_EQ(driver.boxes.back().promptId, AFX_IDP_FAILED_TO_OPEN_DOC) << length;
-        if (driver.boxes.size() == 2)
+        if (driver.boxes.size() == 2) {
             EXPECT_EQ(driver.boxes[0].text.rfind("load failed: ", 0), 0u) << length << driver.boxes[0].text;
+        }
     }
 }
 
