@@ -23,8 +23,6 @@ namespace {
 
 constexpr const char* kMinPrePostVersion = "2.1.8 build(1440)";
 constexpr const char* kMinSolverVersion = "2.3.5 build(6990)";
-constexpr int kMinPrePostBuild = 1440;
-constexpr int kMinSolverBuild = 6990;
 
 // The loading window over one open: shown with the file's name, closed on every way out.
 class LoadingWindow {

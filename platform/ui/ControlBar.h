@@ -73,6 +73,7 @@ private:
 class CDialogBar : public CControlBar {
     DECLARE_DYNAMIC(CDialogBar)
 public:
+    using CWnd::Create;
     // nStyle: CBRS_TOP, CBRS_BOTTOM, CBRS_LEFT or CBRS_RIGHT and window styles.
     BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;

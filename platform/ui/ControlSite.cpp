@@ -35,21 +35,6 @@ void CWnd::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet
     va_end(args);
 }
 
-void CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
-{
-    COleDispatchDriver driver = controlDriver(*this);
-    va_list args;
-    va_start(args, vtProp);
-    BYTE codes[2] = {static_cast<BYTE>((vtProp & 0x3F) | ((vtProp & VT_BYREF) ? 0x40 : 0)), 0};
-    try {
-        driver.InvokeHelperV(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, codes, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
-}
-
 void CWnd::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const
 {
     controlDriver(*this).GetProperty(dwDispID, vtProp, pvProp);

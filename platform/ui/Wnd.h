@@ -168,7 +168,12 @@ public:
     // template item), as COleDispatchDriver::InvokeHelper does; a window
     // without one raises COleException E_NOINTERFACE.
     void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
-    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    // A template rather than a C variadic member: va_start on a VARTYPE, which is promoted when
+    // passed, is undefined.
+    template <class Value> void SetProperty(DISPID dwDispID, VARTYPE vtProp, Value value) {
+        const BYTE codes[2] = {static_cast<BYTE>((vtProp & 0x3F) | ((vtProp & VT_BYREF) ? 0x40 : 0)), 0};
+        InvokeHelper(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, codes, value);
+    }
     void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
 
     // The events of contained controls this window handles (BEGIN_EVENTSINK_MAP); none by default.
