@@ -5,8 +5,12 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -15,6 +19,7 @@
 #include "companions/excel/MetaSheet.h"
 #include "companions/excel/NumberText.h"
 #include "companions/excel/Workbook.h"
+#include "platform/win32/FileWrite.h"
 
 namespace vq::excel {
 
@@ -273,6 +278,37 @@ void writePackage(const Workbook& book, const std::string& file, const std::stri
     check(workbook_close(wb), path);
 }
 
+// A new file beside the target, named after it; its path, and its descriptor open for writing.
+int createTemporary(const std::string& dir, const std::string& base, std::string& temp,
+                    const std::string& path) {
+    temp = dir + "/." + base + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        failWrite(path, std::string("no file can be created in its folder (") + std::strerror(errno) + ")");
+    return fd;
+}
+
+// The library writes the package to a file of its own; its bytes then reach the file that replaces the
+// target through the platform's writer, as every file of the system does (a full disk fails there too).
+std::string packagedBytes(const Workbook& book, const std::string& dir, const std::string& base,
+                          const std::string& path) {
+    std::string packageFile;
+    ::close(createTemporary(dir, base, packageFile, path));
+    try {
+        writePackage(book, packageFile, path);
+    } catch (...) {
+        ::unlink(packageFile.c_str());
+        throw;
+    }
+    std::ifstream in(packageFile, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool read = !in.bad();
+    ::unlink(packageFile.c_str());
+    if (!read)
+        failWrite(path, "the written package cannot be read back");
+    return bytes;
+}
+
 } // namespace
 
 void writeWorkbookFile(const Workbook& book, const std::string& path)
@@ -282,16 +318,15 @@ void writeWorkbookFile(const Workbook& book, const std::string& path)
     std::string target = resolvedTarget(path);
     std::string dir = directoryOf(target);
     std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-    std::string temp = dir + "/." + base + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        failWrite(path, "no file can be created in its folder");
+    std::string bytes = packagedBytes(book, dir, base, path);
+    std::string temp;
+    int fd = createTemporary(dir, base, temp, path);
+    bool written = vq::writeWhole(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int error = errno;
     ::close(fd);
-    try {
-        writePackage(book, temp, path);
-    } catch (...) {
+    if (!written) {
         ::unlink(temp.c_str());
-        throw;
+        failWrite(path, std::strerror(error));
     }
     // The new file gets the old one's permissions, or the usual ones for a new file.
     struct stat st {};
@@ -304,7 +339,6 @@ void writeWorkbookFile(const Workbook& book, const std::string& path)
         mode = 0666 & ~mask;
     }
     ::chmod(temp.c_str(), mode);
-    syncPath(temp, O_RDONLY);
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         failWrite(path, "the file cannot be replaced");

@@ -13,6 +13,7 @@
 
 #include "companions/excel/ExcelError.h"
 #include "companions/excel/Workbook.h"
+#include "platform/win32/FileWrite.h"
 #include "tests/companions/excel/TempFolder.h"
 
 using namespace vq::excel;
@@ -326,6 +327,32 @@ TEST(WorkbookFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_THROW(sampleBook()->saveAs(folder.file("folder.xls")), ExcelError);
     EXPECT_THROW(sampleBook()->saveAs(folder.file("no/such/folder.xls")), ExcelError);
     EXPECT_EQ(folder.entryCount(), 2u);
+}
+
+TEST(WorkbookFile, ASaveOnAFullDiskNamesTheFileAndLeavesTheOldOne) {
+    TempFolder folder;
+    std::string path = folder.file("result.xls");
+    auto book = sampleBook();
+    book->saveAs(path);
+    std::string before = readFile(path);
+    book->sheetAt(0)->setText(2, 1, "changed");
+    // The disk fills up at the start, in the first part, half-way (the package is some 9 KB).
+    for (size_t n : {size_t(0), size_t(100), before.size() / 2}) {
+        vq::failWritesAfter(n);
+        try {
+            book->save();
+            ADD_FAILURE() << "saved on a full disk, " << n;
+        } catch (const ExcelError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The workbook cannot be saved to \"" + path + "\": No space left on device.");
+        }
+        vq::failWritesAfter(std::nullopt);
+        EXPECT_TRUE(readFile(path) == before) << "the old file changed, " << n;
+        EXPECT_EQ(folder.entryCount(), 1u) << n;
+        EXPECT_TRUE(book->isDirty());
+    }
+    book->save();
+    EXPECT_EQ(Workbook::open(path)->sheetAt(0)->text(2, 1), "changed");
 }
 
 TEST(WorkbookFile, SavingThroughALinkKeepsTheLink)
