@@ -7,6 +7,7 @@
 
 class CVQLT2Doc;
 class CVQLT2Project;
+class CWnd;
 
 class CVQLT2ProjectManager {
 public:
@@ -41,6 +42,14 @@ public:
     BOOL CopyProjectFiles();
     BOOL WriteProjectFilesToInputSheet(LPCSTR workbookPath);
     BOOL ContinueImprovement();
+    // The input sheet: in normal mode the input-power source dialog first, placed below the anchor.
+    BOOL CreateInputWorksheet(CWnd* pAnchor);
+    // Step 2: a redo (Yes at 5051) starts the step models again from step model 0.
+    BOOL CreateInitialModel();
+    // Step 4.
+    BOOL CreateVQModel();
+    // Step 5.
+    BOOL EvaluateVQModel();
 
 private:
     // The framework's save; a failure marks the document modified so that closing asks.
