@@ -204,6 +204,17 @@ TEST_F(RemoveTrim, ARecordThatNoLongerMatchesItsProjectDeletesNothingAndIsBuiltA
     driver.verifyAllMet();
 }
 
+TEST_F(RemoveTrim, AVQProjectThatCannotBeWrittenFailsTheStep) {
+    fs::create_directories(vqPath()); // a folder where the "_VQ" project would go
+    driver.expectDialog(IDD_DLG_SELECT_REMOVE_TRIM).checkRow(kList, 0).click(IDOK);
+    EXPECT_FALSE(CVQLT2ProjectManager().CreateTrimRemovalModel());
+    driver.verifyAllMet();
+    EXPECT_TRUE(fs::is_directory(vqPath()));
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_FALSE(prePostRunning()) << "the deletions made in the tool are dropped with it";
+    EXPECT_NE(project()->GetStatus(), CVQLT2ProjectManager::kStatusTrimRemoval);
+}
+
 TEST_F(RemoveTrim, AProjectWithoutWorksheetsShowsAnEmptyDialog) {
     vq::vqnrb::Project empty;
     vq::vqnrb::saveProject(path.string(), empty);
