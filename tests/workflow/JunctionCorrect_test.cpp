@@ -264,6 +264,52 @@ TEST_F(JunctionSheet, AValidSheetGivesEachColumnOnceWithItsNumbers) {
     EXPECT_EQ(junction->m_strChangeName, "ドア変更");
 }
 
+// The clearing walk and the writes land on "Jct_INPUT" although every dump leaves its own sheet current.
+TEST_F(JunctionSheet, ClearingAndWritesKeepToTheInputSheetWithDumpsOn) {
+    app.m_bDebugDump = 1;
+    for (int r : {14, 15, 16, 17, 18, 20, 21, 41})
+        for (int c = 3; c <= 6; ++c)
+            set(r, c, "stale");
+    set(16, 4, "caption");
+    set(19, 3, "row 19 caption");
+    for (int r = 2; r <= 12; ++r)
+        set(r, 100, "old cavity");
+    input()->m_listInputPower.AddTail("1W [車室前部-F].txt");
+    input()->m_listTarget.AddTail("車室後部");
+    input()->m_deltaSpl.push_back(std::vector<double>(21, 0.125));
+    driver.expectBox(IDS_JCT_MODEL_INFO, IDOK);
+    ASSERT_TRUE(junction->GetModelInfo());
+    driver.expectBox(IDS_JCT_VQNRB_FILE, IDOK);
+    driver.expectFileDialog({(docs / "[VQLT]vqmodel.vqnrb").string()});
+    ASSERT_TRUE(junction->GetVQNRBFileName());
+    driver.verifyAllMet();
+
+    EXPECT_EQ(cell(16, 3, kSheet), "");
+    EXPECT_EQ(cell(16, 5, kSheet), "");
+    EXPECT_EQ(cell(16, 4, kSheet), "caption") << "the walk of row 16 stops at its emptied kind cell";
+    EXPECT_EQ(cell(19, 3, kSheet), "row 19 caption");
+    EXPECT_EQ(cell(14, 3, kSheet), "");
+    EXPECT_EQ(cell(20, 3, kSheet), "");
+    EXPECT_EQ(cell(41, 5, kSheet), "");
+    EXPECT_EQ(cell(17, 3, kSheet), "車室前部");
+    EXPECT_EQ(cell(17, 4, kSheet), "");
+    EXPECT_EQ(cell(18, 3, kSheet), "車室後部");
+    EXPECT_EQ(cell(21, 3, kSheet), "0.125");
+    EXPECT_EQ(cell(41, 3, kSheet), "0.125");
+    EXPECT_EQ(cell(6, 3, kSheet), "[VQLT]vehicle.vqn");
+    EXPECT_EQ(cell(15, 3, kSheet), "[VQLT]vqmodel.vqnrb");
+    EXPECT_EQ(cell(2, 100, kSheet), "CV3:CV7");
+    EXPECT_EQ(cell(3, 100, kSheet), "エンジンルーム");
+    EXPECT_EQ(cell(8, 100, kSheet), "") << "the stale list is emptied past its new end";
+    EXPECT_EQ(cell(12, 100, kSheet), "");
+    for (const char* dump : {"tdlf", "Conection", "SSList"}) {
+        EXPECT_NE(sheet(dump)->FindSheet(dump), -1) << dump;
+        EXPECT_NE(cell(17, 3, dump), "車室前部") << dump;
+        EXPECT_NE(cell(15, 3, dump), "[VQLT]vqmodel.vqnrb") << dump;
+    }
+    EXPECT_EQ(cell(1, 2, "tdlf"), "tdlf(15 . 21):\n") << "the TDLF table of the 15 subsystems";
+}
+
 // What the template must hold for the clearing walk: captions without a gap in column B down to the
 // last band row, nothing in (14, 4) and (15, 4), the three kinds in AZ3 to AZ5 and AZ6 empty.
 TEST_F(JunctionSheet, TheTemplateMeetsWhatTheClearingWalkAsks) {
