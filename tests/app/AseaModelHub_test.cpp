@@ -17,6 +17,7 @@
 #include "companions/vqnrb/PrePostProject.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WinApp.h"
+#include "tests/support/FailingProxy.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2ProjectManager.h"
 #include "workflow/VQLT2RemoveTrim.h"
@@ -80,6 +81,69 @@ TEST_F(AseaModelHub, GapClearingEmptiesEveryWorksheetGapSetsEverySubsystemGapToZ
     EXPECT_FALSE(running("VQNRB2.EXE"));
     for (const std::string& p : vq::runningCompanionProcesses())
         EXPECT_EQ(p.find("VQNRB"), std::string::npos) << p;
+}
+
+// A worksheet that cannot be taken or a save that fails: the failure message, nothing saved, and the tool
+// ended with the gaps it had changed.
+TEST_F(AseaModelHub, AFailedGapClearingSavesNothingAndEndsTheTool) {
+    const fs::path file = docs / "gaps.vqnrb";
+    vq::vqnrb::Project p;
+    for (int i = 0; i < 2; ++i) {
+        vq::vqnrb::Worksheet w{"W" + std::to_string(i), "ws", "3", {}, {}, {}};
+        w.subsystems.push_back({"S", "Front cabin", "7", {"Front cabin"}});
+        p.worksheets.push_back(w);
+    }
+    vq::vqnrb::saveProject(file.string(), p);
+    const std::string before = readFile(file);
+    const std::string failed = "隙間設定ｸﾘｱに失敗しました。\n[" + file.string() + "]";
+    struct Case {
+        const char* member;
+        const char* clientText; // the client's own message first, when it has one
+    };
+    for (Case c : {Case{"GetWorksheet", "VQNRB_COM:GetWorksheet"}, Case{"Save", nullptr}}) {
+        ProxyFactory proxy("VQNRB2.Application");
+        const bool save = c.member == std::string("Save");
+        proxy.rules->fail(c.member, save ? 1 : 2,
+                          save ? ProxyRules::Failure::False : ProxyRules::Failure::Null);
+        driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1000).click(IDOK);
+        driver.expectFileDialog({file.string()});
+        if (c.clientText)
+            driver.expectBoxText(c.clientText, IDOK);
+        driver.expectBoxText(failed, IDOK);
+        runHub();
+        EXPECT_EQ(readFile(file), before) << c.member;
+        for (const std::string& name : vq::runningCompanionProcesses())
+            EXPECT_EQ(name.find("VQNRB"), std::string::npos) << c.member << " " << name;
+    }
+}
+
+// An automation error mid-run ends the command with its text; the solver goes with whatever the run
+// had written, so the step's file and the next run see the project as it is on disk.
+TEST_F(AseaModelHub, AJunctionRunBrokenOffByTheSolverLeavesTheStepsFileAsItWas) {
+    input()->m_listInputPower.AddTail("車室前部");
+    input()->m_listTarget.AddTail("車室後部");
+    input()->m_deltaSpl.push_back(std::vector<double>(21, 2.0));
+    const fs::path solverFile = docs / "[VQLT]vehicle.vqn";
+    const std::string before = readFile(solverFile);
+    ProxyFactory proxy("VQN.Application");
+    proxy.rules->fail("AddClfMagData", 1, ProxyRules::Failure::Raise);
+    driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1002).click(IDOK);
+    driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
+    driver.expectBox(IDS_JCT_MODEL_INFO, IDOK);
+    driver.expectBox(IDS_JCT_VQNRB_FILE, IDOK);
+    driver.expectFileDialog({(docs / "[VQLT]vqmodel.vqnrb").string()});
+    driver.expectBox(IDS_JCT_FILL_SHEET, IDOK, [this] {
+        CExcelWrapper* excel = sheet("Jct_INPUT");
+        excel->SetCellText(14, 3, "ドア変更");
+        excel->SetCellText(16, 3, excel->GetCellText(3, 52));
+    });
+    driver.expectBox(IDS_JCT_RUN, IDOK);
+    driver.expectBoxText("injected failure of AddClfMagData", IDOK);
+    runHub();
+    EXPECT_EQ(readFile(solverFile), before);
+    EXPECT_FALSE(running("VQN.EXE"));
+    EXPECT_EQ(vq::waitCursorCount(), 0);
+    EXPECT_EQ(proxy.rules->calls["CopyModelProject"], 1);
 }
 
 TEST_F(AseaModelHub, ALeakStudyRefusedAtOnceLeavesTheEngineersToolsRunning) {
