@@ -244,6 +244,14 @@ TEST_F(AseaModelHub, TheFlowchartPictureFillsItsControlWithTheWholeChart) {
     EXPECT_EQ(CDlgVQFlowchart::GetInstance(), nullptr);
 }
 
+TEST_F(AseaModelHub, TheInputSheetButtonShowsExcelOnTheInputSheet) {
+    driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1003).click(IDOK);
+    runHub();
+    CExcelWrapper* excel = app.GetExcelWrapper(nullptr, 0, TRUE);
+    EXPECT_EQ(excel->GetFullName(), workbook().string().c_str());
+    EXPECT_TRUE(vq::isProcessRunning(excel->GetExcelProcessId()));
+}
+
 TEST_F(AseaModelHub, StepThreeWithOneStepModelAsksThenOpensTheHubAndSucceeds) {
     driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
     driver.expectBox(IDS_STEP3_NEXT, IDNO);

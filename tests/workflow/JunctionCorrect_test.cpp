@@ -12,6 +12,7 @@
 #include "app/ResourceIds.h"
 #include "bridges/VQNWrapper.h"
 #include "platform/ui/WinApp.h"
+#include "tests/support/FailingProxy.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2JunctionCorrect.h"
 
@@ -556,6 +557,26 @@ TEST_F(JunctionRun, AChangeFileThatCannotBeWrittenFailsTheRunWithTheStepsFileUnt
     EXPECT_FALSE(junction.Execute());
     driver.verifyAllMet();
     EXPECT_EQ(readFile(solverPath()), before);
+    EXPECT_EQ(vq::waitCursorCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The second save under the change's name fails after the final model went into the step's file: the run
+// fails, and the step's file keeps the corrected model 0 alone.
+TEST_F(JunctionRun, AFailedSaveAfterTheFinalModelStillRemovesTheCopyFromTheStepsFile) {
+    ProxyFactory proxy("VQN.Application");
+    proxy.rules->fail("SaveAs", 2, ProxyRules::Failure::False);
+    expectRun(3, IDYES);
+    CVQLT2JunctionCorrect junction(project());
+    EXPECT_FALSE(junction.Execute());
+    driver.verifyAllMet();
+    const SolverFile step = SolverFile::read(solverPath());
+    ASSERT_EQ(step.models.size(), 1u);
+    EXPECT_FALSE(step.models[0].clfmag.empty()) << "the final factors are in model 0";
+    EXPECT_EQ(proxy.rules->calls["SaveAs"], 2);
     EXPECT_EQ(vq::waitCursorCount(), 0);
 }
 
