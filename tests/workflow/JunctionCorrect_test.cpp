@@ -462,8 +462,13 @@ TEST_F(JunctionRun, ModeZeroWritesStageFactorsUnclampedAndTheClampedMinimumIntoT
         for (int b = 0; b < 21; ++b) {
             EXPECT_EQ(tdlf.at(name)[static_cast<size_t>(b)],
                       junction.m_modTDLF[static_cast<size_t>(j)][static_cast<size_t>(b)]);
-            EXPECT_GE(junction.m_modTDLF[static_cast<size_t>(j)][static_cast<size_t>(b)],
-                      junction.m_tdlf[static_cast<size_t>(row)][static_cast<size_t>(b)]);
+            // Column j is the one excited in changed cavity j; its factor follows table 2 after the
+            // junctions.
+            const size_t jj = static_cast<size_t>(j), bb = static_cast<size_t>(b);
+            const double d = junction.m_calSplDiff2[jj][bb] - junction.m_measured[jj][bb];
+            const double factor = d < 0 ? std::pow(10.0, -d * 0.1) : 1.0;
+            EXPECT_NEAR(junction.m_modTDLF[jj][bb], factor * junction.m_tdlf[static_cast<size_t>(row)][bb],
+                        1e-12 * junction.m_modTDLF[jj][bb]);
         }
     }
     // The written sheet: the cleaned names, the targets and the measured values.
