@@ -40,12 +40,12 @@ vq::DialogTemplate editAseaModelTemplate() {
     };
     short y = 7;
     for (const Group& g : groups) {
-        const short height = g.button ? 52 : 34;
+        const short height = g.button ? 46 : 30;
         t.items.push_back(groupBox(g.caption, 0xFFFF, 7, y, 250, height));
-        t.items.push_back(ltext(g.text, 0xFFFF, 15, static_cast<short>(y + 12), 234, 18));
+        t.items.push_back(ltext(g.text, 0xFFFF, 15, static_cast<short>(y + 11), 234, 16));
         if (g.button)
-            t.items.push_back(pushButton(g.buttonText, g.button, 169, static_cast<short>(y + 32), 80, 14));
-        y = static_cast<short>(y + height + 4);
+            t.items.push_back(pushButton(g.buttonText, g.button, 159, static_cast<short>(y + 28), 90, 14));
+        y = static_cast<short>(y + height + 3);
     }
     t.items.push_back(pushButton("INPUTｼｰﾄ", IDC_BUTTON_1003, 7, 271, 60, 14));
     t.items.push_back(pushButton("VQ化ﾌﾛｰﾁｬｰﾄ", IDC_BUTTON_1004, 73, 271, 60, 14));

@@ -318,3 +318,30 @@ TEST_F(MainWindowTest, TheAboutBoxShowsDescriptionVersionAndCopyright) {
 }
 
 } // namespace
+
+namespace {
+
+// Step 3 with no correction pass yet: No at 5035 still opens the hub and reports success without a status
+// change; Yes with nothing to copy the pass from fails the step. The trim removal without a step model fails.
+TEST_F(MainWindowTest, StepThreeAndTheTrimRemovalReportThroughTheirButtons) {
+    ASSERT_NE(open(1020), nullptr);
+    driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
+    driver.expectBox(IDS_STEP3_NEXT, IDNO);
+    driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDOK);
+    driver.expectBox(IDS_STEP3_DONE, IDOK);
+    click(IDC_BUTTON_1003);
+    EXPECT_EQ(project()->GetStatus(), 1020u);
+
+    driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
+    driver.expectBox(IDS_STEP3_NEXT, IDYES);
+    driver.expectBox(IDS_STEP3_FAILED, IDOK);
+    click(IDC_BUTTON_1003);
+    EXPECT_EQ(project()->GetStatus(), 1020u);
+
+    setStatus(1030);
+    driver.expectBox(IDS_TRIM_FAILED, IDOK);
+    click(IDC_BUTTON_1004);
+    EXPECT_EQ(project()->GetStatus(), 1030u);
+}
+
+} // namespace

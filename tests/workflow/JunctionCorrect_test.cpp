@@ -12,6 +12,7 @@
 #include "app/ResourceIds.h"
 #include "bridges/VQNWrapper.h"
 #include "platform/ui/WinApp.h"
+#include "tests/support/FailingProxy.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2JunctionCorrect.h"
 
@@ -264,6 +265,52 @@ TEST_F(JunctionSheet, AValidSheetGivesEachColumnOnceWithItsNumbers) {
     EXPECT_EQ(junction->m_strChangeName, "ドア変更");
 }
 
+// The clearing walk and the writes land on "Jct_INPUT" although every dump leaves its own sheet current.
+TEST_F(JunctionSheet, ClearingAndWritesKeepToTheInputSheetWithDumpsOn) {
+    app.m_bDebugDump = 1;
+    for (int r : {14, 15, 16, 17, 18, 20, 21, 41})
+        for (int c = 3; c <= 6; ++c)
+            set(r, c, "stale");
+    set(16, 4, "caption");
+    set(19, 3, "row 19 caption");
+    for (int r = 2; r <= 12; ++r)
+        set(r, 100, "old cavity");
+    input()->m_listInputPower.AddTail("1W [車室前部-F].txt");
+    input()->m_listTarget.AddTail("車室後部");
+    input()->m_deltaSpl.push_back(std::vector<double>(21, 0.125));
+    driver.expectBox(IDS_JCT_MODEL_INFO, IDOK);
+    ASSERT_TRUE(junction->GetModelInfo());
+    driver.expectBox(IDS_JCT_VQNRB_FILE, IDOK);
+    driver.expectFileDialog({(docs / "[VQLT]vqmodel.vqnrb").string()});
+    ASSERT_TRUE(junction->GetVQNRBFileName());
+    driver.verifyAllMet();
+
+    EXPECT_EQ(cell(16, 3, kSheet), "");
+    EXPECT_EQ(cell(16, 5, kSheet), "");
+    EXPECT_EQ(cell(16, 4, kSheet), "caption") << "the walk of row 16 stops at its emptied kind cell";
+    EXPECT_EQ(cell(19, 3, kSheet), "row 19 caption");
+    EXPECT_EQ(cell(14, 3, kSheet), "");
+    EXPECT_EQ(cell(20, 3, kSheet), "");
+    EXPECT_EQ(cell(41, 5, kSheet), "");
+    EXPECT_EQ(cell(17, 3, kSheet), "車室前部");
+    EXPECT_EQ(cell(17, 4, kSheet), "");
+    EXPECT_EQ(cell(18, 3, kSheet), "車室後部");
+    EXPECT_EQ(cell(21, 3, kSheet), "0.125");
+    EXPECT_EQ(cell(41, 3, kSheet), "0.125");
+    EXPECT_EQ(cell(6, 3, kSheet), "[VQLT]vehicle.vqn");
+    EXPECT_EQ(cell(15, 3, kSheet), "[VQLT]vqmodel.vqnrb");
+    EXPECT_EQ(cell(2, 100, kSheet), "CV3:CV7");
+    EXPECT_EQ(cell(3, 100, kSheet), "エンジンルーム");
+    EXPECT_EQ(cell(8, 100, kSheet), "") << "the stale list is emptied past its new end";
+    EXPECT_EQ(cell(12, 100, kSheet), "");
+    for (const char* dump : {"tdlf", "Conection", "SSList"}) {
+        EXPECT_NE(sheet(dump)->FindSheet(dump), -1) << dump;
+        EXPECT_NE(cell(17, 3, dump), "車室前部") << dump;
+        EXPECT_NE(cell(15, 3, dump), "[VQLT]vqmodel.vqnrb") << dump;
+    }
+    EXPECT_EQ(cell(1, 2, "tdlf"), "tdlf(15 . 21):\n") << "the TDLF table of the 15 subsystems";
+}
+
 // What the template must hold for the clearing walk: captions without a gap in column B down to the
 // last band row, nothing in (14, 4) and (15, 4), the three kinds in AZ3 to AZ5 and AZ6 empty.
 TEST_F(JunctionSheet, TheTemplateMeetsWhatTheClearingWalkAsks) {
@@ -415,8 +462,13 @@ TEST_F(JunctionRun, ModeZeroWritesStageFactorsUnclampedAndTheClampedMinimumIntoT
         for (int b = 0; b < 21; ++b) {
             EXPECT_EQ(tdlf.at(name)[static_cast<size_t>(b)],
                       junction.m_modTDLF[static_cast<size_t>(j)][static_cast<size_t>(b)]);
-            EXPECT_GE(junction.m_modTDLF[static_cast<size_t>(j)][static_cast<size_t>(b)],
-                      junction.m_tdlf[static_cast<size_t>(row)][static_cast<size_t>(b)]);
+            // Column j is the one excited in changed cavity j; its factor follows table 2 after the
+            // junctions.
+            const size_t jj = static_cast<size_t>(j), bb = static_cast<size_t>(b);
+            const double d = junction.m_calSplDiff2[jj][bb] - junction.m_measured[jj][bb];
+            const double factor = d < 0 ? std::pow(10.0, -d * 0.1) : 1.0;
+            EXPECT_NEAR(junction.m_modTDLF[jj][bb], factor * junction.m_tdlf[static_cast<size_t>(row)][bb],
+                        1e-12 * junction.m_modTDLF[jj][bb]);
         }
     }
     // The written sheet: the cleaned names, the targets and the measured values.
@@ -510,6 +562,26 @@ TEST_F(JunctionRun, AChangeFileThatCannotBeWrittenFailsTheRunWithTheStepsFileUnt
     EXPECT_FALSE(junction.Execute());
     driver.verifyAllMet();
     EXPECT_EQ(readFile(solverPath()), before);
+    EXPECT_EQ(vq::waitCursorCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The second save under the change's name fails after the final model went into the step's file: the run
+// fails, and the step's file keeps the corrected model 0 alone.
+TEST_F(JunctionRun, AFailedSaveAfterTheFinalModelStillRemovesTheCopyFromTheStepsFile) {
+    ProxyFactory proxy("VQN.Application");
+    proxy.rules->fail("SaveAs", 2, ProxyRules::Failure::False);
+    expectRun(3, IDYES);
+    CVQLT2JunctionCorrect junction(project());
+    EXPECT_FALSE(junction.Execute());
+    driver.verifyAllMet();
+    const SolverFile step = SolverFile::read(solverPath());
+    ASSERT_EQ(step.models.size(), 1u);
+    EXPECT_FALSE(step.models[0].clfmag.empty()) << "the final factors are in model 0";
+    EXPECT_EQ(proxy.rules->calls["SaveAs"], 2);
     EXPECT_EQ(vq::waitCursorCount(), 0);
 }
 

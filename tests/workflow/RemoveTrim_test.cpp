@@ -10,6 +10,7 @@
 #include "companions/vqnrb/PrePostProject.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
+#include "tests/support/FailingProxy.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2ProjectManager.h"
 #include "workflow/VQLT2RemoveTrim.h"
@@ -202,6 +203,51 @@ TEST_F(RemoveTrim, ARecordThatNoLongerMatchesItsProjectDeletesNothingAndIsBuiltA
         .click(IDCANCEL);
     EXPECT_FALSE(CVQLT2ProjectManager().CreateTrimRemovalModel());
     driver.verifyAllMet();
+}
+
+TEST_F(RemoveTrim, AVQProjectThatCannotBeWrittenFailsTheStep) {
+    fs::create_directories(vqPath()); // a folder where the "_VQ" project would go
+    driver.expectDialog(IDD_DLG_SELECT_REMOVE_TRIM).checkRow(kList, 0).click(IDOK);
+    EXPECT_FALSE(CVQLT2ProjectManager().CreateTrimRemovalModel());
+    driver.verifyAllMet();
+    EXPECT_TRUE(fs::is_directory(vqPath()));
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_FALSE(prePostRunning()) << "the deletions made in the tool are dropped with it";
+    EXPECT_NE(project()->GetStatus(), CVQLT2ProjectManager::kStatusTrimRemoval);
+}
+
+// A build that fails part way keeps no partial record: the next press builds it whole.
+TEST_F(RemoveTrim, AFailedBuildLeavesNoRecordAndTheNextPressBuildsAgain) {
+    ProxyFactory proxy("VQNRB2.Application");
+    proxy.rules->fail("GetWorksheet", 2, ProxyRules::Failure::Null);
+    driver.expectBoxText("VQNRB_COM:GetWorksheet", IDOK);
+    EXPECT_FALSE(CVQLT2ProjectManager().CreateTrimRemovalModel());
+    driver.verifyAllMet();
+    EXPECT_EQ(trimGroup()->GetPrePostPath(), "");
+    EXPECT_EQ(trimGroup()->GetChildCount(), 0);
+
+    // A layer database that raises ends the command; the record is dropped as well.
+    app.TerminateVQNRB();
+    proxy.rules->fail("PartName", proxy.rules->calls["PartName"] + 1, ProxyRules::Failure::Raise);
+    bool raised = false;
+    try {
+        CVQLT2ProjectManager().CreateTrimRemovalModel();
+    } catch (COleDispatchException* e) {
+        raised = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(trimGroup()->GetPrePostPath(), "");
+    EXPECT_EQ(trimGroup()->GetChildCount(), 0);
+
+    driver.expectDialog(IDD_DLG_SELECT_REMOVE_TRIM)
+        .call([](CWnd& w) {
+            EXPECT_EQ(column(w, 1), (std::vector<std::string>{"C", "A", "B", "D"}));
+        })
+        .click(IDCANCEL);
+    EXPECT_FALSE(CVQLT2ProjectManager().CreateTrimRemovalModel());
+    driver.verifyAllMet();
+    EXPECT_EQ(trimGroup()->GetChildCount(), 2);
 }
 
 TEST_F(RemoveTrim, AProjectWithoutWorksheetsShowsAnEmptyDialog) {
