@@ -10,6 +10,8 @@
 #include "app/ResourceIds.h"
 #include "companions/solver/SolverCounters.h"
 #include "companions/vqnrb/PrePostProject.h"
+#include "platform/mfc/Resource.h"
+#include "platform/ui/DialogTemplate.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2LeakParameterStudy.h"
 
@@ -252,6 +254,53 @@ TEST_F(LeakStudy, ASolverProjectThatCannotBeReopenedEndsTheFitAtOnce) {
     for (const std::string& e : driver.events())
         named = named || e.find("開き直せませんでした") != std::string::npos;
     EXPECT_TRUE(named);
+}
+
+// A modal window standing in for the correction hub, which runs the study from its button.
+constexpr UINT kHub = 399;
+const vq::ScopedResources g_hubResources(vq::ResourceOwner::Host, [] {
+    vq::ResourceTable t{"hub stand-in", {}};
+    t.dialogs[kHub] = vq::dlg::dialog("hub", 0, 0, 120, 60);
+    t.dialogs[kHub].items = {vq::dlg::pushButton("Cancel", IDCANCEL, 35, 30, 50, 14)};
+    return t;
+}());
+
+TEST_F(LeakStudy, UnderAModalHubTheStudysWindowsDisableTheHubAndTheProgressStaysUsable) {
+    CVQLT2Matrix base = initialSpl();
+    input()->m_deltaSpl = base;
+    for (auto& row : input()->m_deltaSpl)
+        for (double& v : row)
+            v -= 1.5;
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr));
+    main.ShowWindow(SW_SHOW);
+    app.m_pMainWnd = &main;
+    CWnd* hub = nullptr;
+    auto hubDisabled = [&] { EXPECT_TRUE(hub && !hub->IsWindowEnabled()); };
+    BOOL result = FALSE;
+    driver.expectDialog(kHub)
+        .call([&](CWnd& w) {
+            hub = &w;
+            CVQLT2LeakParameterStudy study(project());
+            result = study.Execute();
+            EXPECT_TRUE(w.IsWindowEnabled()) << "enabled again afterwards";
+        })
+        .click(IDCANCEL);
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
+                    IDS_LEAK_RUN_STUDY})
+        driver.expectBox(id, IDOK, hubDisabled);
+    driver.expectPump(IDD_DLG_PROGRESS).call([&](CWnd& progress) {
+        hubDisabled();
+        EXPECT_TRUE(progress.IsWindowEnabled());
+        CWnd* cancel = progress.GetDlgItem(IDCANCEL);
+        EXPECT_TRUE(cancel && cancel->IsWindowEnabled() && cancel->IsWindowVisible());
+    });
+    driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).call([&](CWnd&) { hubDisabled(); }).click(IDOK);
+    CDialog dialog(kHub, &main);
+    dialog.DoModal();
+    EXPECT_TRUE(result);
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
 }
 
 TEST(LeakStudyStops, ProgressStopsOnlyWhenNoLeakStillMovesByMoreThanAHundredth) {
