@@ -16,12 +16,12 @@
 #include "app/DlgUdLeakWidth.h"
 #include "app/ResourceIds.h"
 #include "platform/controls/PesgoChart.h"
-#include "platform/ui/QtApp.h"
-#include "platform/ui/WindowHost.h"
 #include "platform/controls/chart/ChartEngine.h"
 #include "platform/ui/Clipboard.h"
-#include "platform/win32/GlobalMemory.h"
+#include "platform/ui/QtApp.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowHost.h"
+#include "platform/win32/GlobalMemory.h"
 #include "tests/ui/UiTest.h"
 #include "workflow/VQLT2LeakParameterStudy.h"
 #include "workflow/VQLT2Project.h"
@@ -242,7 +242,8 @@ TEST_F(LeakWindows, TheCopyButtonsPutTheSelectedLeaksTableOnTheClipboard) {
             EXPECT_EQ(spl->m_grid.GetValueRowCol(1, 4).str(), "0.50");
             EXPECT_EQ(spl->m_grid.GetValueRowCol(0, 5).str(), "Manual-Exp\n[dB]");
             EXPECT_EQ(CDlgLeakSpl::Show(&study, nullptr), spl) << "the open window is returned unchanged";
-            const vq::chart::ChartContent& c = std::as_const(*vq::pesgoEngine(spl->m_chart.GetSafeHwnd())).content();
+            const vq::chart::ChartContent& c =
+                std::as_const(*vq::pesgoEngine(spl->m_chart.GetSafeHwnd())).content();
             EXPECT_EQ(c.subsets, 5);
             EXPECT_EQ(c.colors[0], 0xFF8000u);
             ASSERT_EQ(c.axes.size(), 2u);

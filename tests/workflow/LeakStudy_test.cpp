@@ -36,7 +36,8 @@ protected:
         ASSERT_TRUE(project()->LoadLeakList(project()->GetBasePrePostPath(TRUE), records));
         ASSERT_EQ(records.GetSize(), 6);
         for (int i = 0; i < records.GetSize(); ++i)
-            input()->m_listDescription.AddTail(records[i].m_strLeakName + "[" + records[i].m_strPartName + "]");
+            input()->m_listDescription.AddTail(records[i].m_strLeakName + "[" + records[i].m_strPartName +
+                                               "]");
     }
 
     // The stand-in's own level differences of the sample leaks at their widths, through a study.
@@ -145,9 +146,9 @@ struct BadParameters {
 
 TEST_F(LeakStudy, ParametersThatAreNoFactorsEndTheStudyBeforeAnySolve) {
     input()->m_deltaSpl.assign(6, std::vector<double>(21, 1.0));
-    for (BadParameters p : {BadParameters{"abc", "", ""}, BadParameters{"0,8", "", ""},
-                            BadParameters{"1.0", "", ""}, BadParameters{"", "0.9", ""},
-                            BadParameters{"", "", "0"}}) {
+    for (BadParameters p :
+         {BadParameters{"abc", "", ""}, BadParameters{"0,8", "", ""}, BadParameters{"1.0", "", ""},
+          BadParameters{"", "0.9", ""}, BadParameters{"", "", "0"}}) {
         for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ})
             driver.expectBox(id, IDOK);
         driver.expectBox(IDS_LEAK_RUN_STUDY, IDOK, [&] {
@@ -318,13 +319,13 @@ TEST(LeakStudyStops, ProgressStopsOnlyWhenNoLeakStillMovesByMoreThanAHundredth) 
         {0.02, 0.04, true, true},    // the wrong direction
         {0.005, 0.001, true, true},  // at the tolerance: not flagged
         {-0.04, -0.01, true, false}, // enlarged by more than 0.01
-        {-0.02, -0.01, true, true},
-        {-0.005, 0.2, true, true},
+        {-0.02, -0.01, true, true},  {-0.005, 0.2, true, true},
     };
     for (const Case& c : cases) {
         CVQLT2Matrix history = {{c.prev}, {c.cur}};
         EXPECT_EQ(study.IsReductionDone(history, 1, 1) != FALSE, c.reductionDone) << c.prev << " " << c.cur;
-        EXPECT_EQ(study.IsEnlargementDone(history, 1, 1) != FALSE, c.enlargementDone) << c.prev << " " << c.cur;
+        EXPECT_EQ(study.IsEnlargementDone(history, 1, 1) != FALSE, c.enlargementDone)
+            << c.prev << " " << c.cur;
     }
 }
 
