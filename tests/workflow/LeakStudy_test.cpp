@@ -123,6 +123,48 @@ TEST_F(LeakStudy, TheFitBringsEveryEvaluatedBandCloserToTheMeasurementAndWritesT
     EXPECT_EQ(leaks, 6);
 }
 
+TEST_F(LeakStudy, ApplyResolvesAChangedBandAndAgainOnceItIsUndone) {
+    CVQLT2Matrix base = initialSpl();
+    input()->m_deltaSpl = base;
+    for (auto& row : input()->m_deltaSpl)
+        for (double& v : row)
+            v -= 1.5;
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
+                    IDS_LEAK_RUN_STUDY})
+        driver.expectBox(id, IDOK);
+    CVQLT2LeakParameterStudy study(project());
+    uint64_t saves = 0;
+    double changedSpl = 0;
+    CString wider;
+    driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH)
+        .call([&](CWnd& w) {
+            saves = vq::solver::solverCounters().saves;
+            wider.Format("%.6g", study.m_tblAutoWidth[0][8] * 1.5);
+            // The typed text is the widened width of band 8 of leak 0.
+            auto& grid = dynamic_cast<CDlgUdLeakWidth&>(w).m_grid;
+            EXPECT_TRUE(grid.CommitCellEdit(9, 2, wider));
+            vq::processPendingMessages();
+        })
+        .click(IDC_APPLY_TO_MODEL)
+        .call([&](CWnd& w) {
+            EXPECT_EQ(vq::solver::solverCounters().saves, saves + 1) << "one band beyond 1 %";
+            EXPECT_NE(study.m_tblManualSpl[0][8], study.m_tblAutoSpl[0][8]);
+            changedSpl = study.m_tblManualSpl[0][8];
+            EXPECT_TRUE(CDlgLeakSpl::GetInstance());
+            EXPECT_EQ(dynamic_cast<CDlgUdLeakWidth&>(w).GetChangeFlags()[8], 0);
+        })
+        .click(IDC_UNDO)
+        .click(IDC_APPLY_TO_MODEL)
+        .call([&](CWnd&) {
+            EXPECT_EQ(vq::solver::solverCounters().saves, saves + 2) << "the undone band is computed again";
+            EXPECT_NE(study.m_tblManualSpl[0][8], changedSpl);
+            EXPECT_NEAR(study.m_tblManualSpl[0][8], study.m_tblAutoSpl[0][8], 1e-9);
+        })
+        .click(IDOK);
+    ASSERT_TRUE(study.Execute());
+    EXPECT_EQ(CDlgLeakSpl::GetInstance(), nullptr);
+}
+
 TEST_F(LeakStudy, CancelAtEachQuestionEndsTheStudy) {
     for (int stop = 0; stop < 3; ++stop) {
         const UINT questions[] = {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_RUN_STUDY};
