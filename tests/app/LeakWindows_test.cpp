@@ -272,6 +272,26 @@ TEST_F(LeakWindows, TheCopyButtonsPutTheSelectedLeaksTableOnTheClipboard) {
     EXPECT_EQ(CDlgLeakSpl::GetInstance(), nullptr) << "the editor closes the SPL window";
 }
 
+TEST_F(LeakWindows, TheSplWindowIgnoresEscapeClosesByItsBoxAndKeepsItsOwnSelection) {
+    CDlgLeakSpl* spl = CDlgLeakSpl::Show(&study, nullptr);
+    ASSERT_TRUE(spl);
+    EXPECT_EQ(spl->GetSelectedLeak(), 0);
+    EXPECT_EQ(spl->m_strSourceCavity.str(), "エンジンルーム");
+    vq::ScriptedAction choose{vq::ScriptedAction::Choose, IDC_LEAK_COMBO, "フロントドアシール"};
+    ASSERT_TRUE(driver.act(*spl, choose));
+    EXPECT_EQ(spl->GetSelectedLeak(), 1);
+    EXPECT_EQ(spl->m_strSourceCavity.str(), "車外");
+    EXPECT_EQ(CDlgLeakSpl::Show(&study, nullptr)->GetSelectedLeak(), 1) << "not selected again";
+    vq::ScriptedAction escape{vq::ScriptedAction::Key, 0, {}, VK_ESCAPE};
+    ASSERT_TRUE(driver.act(*spl, escape));
+    vq::test::settle();
+    EXPECT_EQ(CDlgLeakSpl::GetInstance(), spl);
+    vq::ScriptedAction close{vq::ScriptedAction::CloseBox};
+    ASSERT_TRUE(driver.act(*spl, close));
+    vq::test::settle();
+    EXPECT_EQ(CDlgLeakSpl::GetInstance(), nullptr);
+}
+
 TEST_F(LeakWindows, TheCloseBoxAsksAndEscapeDoesNot) {
     driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).closeBox().closeBox();
     driver.expectBox(IDS_LEAK_CANCEL_EDIT, IDNO);
