@@ -165,6 +165,28 @@ TEST_F(LeakStudy, ApplyResolvesAChangedBandAndAgainOnceItIsUndone) {
     EXPECT_EQ(CDlgLeakSpl::GetInstance(), nullptr);
 }
 
+TEST_F(LeakStudy, AnEmptiedPartNameEndsTheLeaksReadAndWrittenAtThatBlock) {
+    CVQLT2Matrix base = initialSpl();
+    input()->m_deltaSpl = base;
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ})
+        driver.expectBox(id, IDOK);
+    // The engineer empties the third block's part name and leaves its leak names.
+    driver.expectBox(IDS_LEAK_RUN_STUDY, IDOK, [&] { sheet("Leak_INPUT")->SetCellText(117, 3, ""); });
+    driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).click(IDOK);
+    CVQLT2LeakParameterStudy study(project());
+    ASSERT_TRUE(study.Execute());
+    int leaksBefore = 0;
+    for (int block = 17; block < 117; block += 50)
+        for (int c = 3; !cell(block + 2, c, "Leak_INPUT").empty(); ++c)
+            ++leaksBefore;
+    EXPECT_EQ(study.m_arrLeak.GetSize(), leaksBefore);
+    // Output block 3 (row 104) keeps the copied input: no width or level was written there.
+    EXPECT_FALSE(cell(104 + 2, 3, "Leak_OUTPUT").empty());
+    EXPECT_EQ(cell(104 + 7 + 8, 3, "Leak_OUTPUT"), "");
+    EXPECT_EQ(cell(104 + 29 + 8, 3, "Leak_OUTPUT"), "");
+    EXPECT_FALSE(cell(4 + 7 + 8, 3, "Leak_OUTPUT").empty());
+}
+
 TEST_F(LeakStudy, CancelAtEachQuestionEndsTheStudy) {
     for (int stop = 0; stop < 3; ++stop) {
         const UINT questions[] = {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_RUN_STUDY};
