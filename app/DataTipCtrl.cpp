@@ -12,8 +12,8 @@ HHOOK CQoDataTipCtrl::s_hHook = nullptr;
 CQoDataTipCtrl* CQoDataTipCtrl::s_pInstance = nullptr;
 
 BEGIN_MESSAGE_MAP(CQoDataTipCtrl, CWnd)
-    ON_WM_PAINT()
-    ON_WM_MOUSEMOVE()
+ON_WM_PAINT()
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CQoDataTipCtrl::CQoDataTipCtrl() {
@@ -24,7 +24,8 @@ CQoDataTipCtrl::CQoDataTipCtrl() {
         gui->GetLogFont(&lf);
     m_font.CreateFontIndirect(&lf);
     if (!s_hHook)
-        s_hHook = SetWindowsHookEx(WH_KEYBOARD, &CQoDataTipCtrl::KeyboardHookProc, nullptr, GetCurrentThreadId());
+        s_hHook =
+            SetWindowsHookEx(WH_KEYBOARD, &CQoDataTipCtrl::KeyboardHookProc, nullptr, GetCurrentThreadId());
     if (!s_pInstance)
         s_pInstance = this;
 }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "app/ResourceIds.h"
-#include "platform/controls/PesgoChart.h"
 #include "datacore/model/QoTableData.h"
+#include "platform/controls/PesgoChart.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
 #include "platform/mfc/MessageBox.h"
@@ -103,12 +103,12 @@ void vq::initLeakGrid(CGXGridWnd& grid, const CVQLT2Project* project, int lastCo
 
 void vq::configureLeakChartTail(CPesgo& chart) {
     const std::pair<DISPID, long> settings[] = {
-        {0x2B, 0},   {0x2C, FALSE}, {0xD2, 2},    {0x1B6, FALSE}, {0x1C9, 1},    {0x30, 0},     {0x62, 2},
-        {0x118, TRUE}, {0x40, TRUE}, {0x160, TRUE}, {0x15F, TRUE}, {0x100, TRUE}, {0x1A2, 0},   {0x1B3, 1},
-        {0x1A1, 1},  {0x1A3, 1},    {0x19C, 0},   {0x19D, 0},     {0x19E, 0},    {0x19F, 0},    {0x1A4, 0},
-        {0x1A5, 0},  {0x1A6, 0},    {0x1A7, 0},   {0x1A8, 0},     {0x1A9, 0},    {0x1AA, 0},    {0x1AD, 0},
-        {0x1AE, 0},  {0x1AF, 0},    {0x1B0, 0},   {0x1B1, 0},     {0x1B2, 0},    {0x1B5, 0},    {0x1C7, 0},
-        {0x1CA, 0},  {0x1B4, 0},
+        {0x2B, 0},     {0x2C, FALSE}, {0xD2, 2},     {0x1B6, FALSE}, {0x1C9, 1},    {0x30, 0},  {0x62, 2},
+        {0x118, TRUE}, {0x40, TRUE},  {0x160, TRUE}, {0x15F, TRUE},  {0x100, TRUE}, {0x1A2, 0}, {0x1B3, 1},
+        {0x1A1, 1},    {0x1A3, 1},    {0x19C, 0},    {0x19D, 0},     {0x19E, 0},    {0x19F, 0}, {0x1A4, 0},
+        {0x1A5, 0},    {0x1A6, 0},    {0x1A7, 0},    {0x1A8, 0},     {0x1A9, 0},    {0x1AA, 0}, {0x1AD, 0},
+        {0x1AE, 0},    {0x1AF, 0},    {0x1B0, 0},    {0x1B1, 0},     {0x1B2, 0},    {0x1B5, 0}, {0x1C7, 0},
+        {0x1CA, 0},    {0x1B4, 0},
     };
     for (const auto& [id, value] : settings)
         chart.PutProperty(id, value);
@@ -123,14 +123,15 @@ CString vq::leakName(const CVQLT2LeakParameterStudy& study, int leak) {
 CDlgLeakSpl* CDlgLeakSpl::s_pInstance = nullptr;
 
 BEGIN_MESSAGE_MAP(CDlgLeakSpl, CDialog)
-    ON_WM_CLOSE()
-    ON_WM_SIZE()
-    ON_CBN_SELCHANGE(IDC_LEAK_COMBO, OnSelchangeLeak)
-    ON_COMMAND(IDC_COPY_DATA, OnCopy)
+ON_WM_CLOSE()
+ON_WM_SIZE()
+ON_CBN_SELCHANGE(IDC_LEAK_COMBO, OnSelchangeLeak)
+ON_COMMAND(IDC_COPY_DATA, OnCopy)
 END_MESSAGE_MAP()
 
 CDlgLeakSpl::CDlgLeakSpl(CVQLT2LeakParameterStudy* pStudy, CWnd* pParent)
-    : CDialog(IDD_DLG_LEAK_SPL, pParent), m_pProject(pStudy ? pStudy->GetProject() : nullptr), m_pStudy(pStudy) {}
+    : CDialog(IDD_DLG_LEAK_SPL, pParent), m_pProject(pStudy ? pStudy->GetProject() : nullptr),
+      m_pStudy(pStudy) {}
 
 CDlgLeakSpl::~CDlgLeakSpl() {
     if (s_pInstance == this)
@@ -208,8 +209,8 @@ void CDlgLeakSpl::InitFrequencies() {
 void CDlgLeakSpl::InitGrid() {
     m_grid.SubclassDlgItem(IDC_LEAK_GRID, this);
     vq::initLeakGrid(m_grid, m_pProject, 5);
-    static const char* const captions[] = {"Freq.\n[Hz]",        "Exp.\n[dB]",     "Auto\n[dB]",
-                                           "Manual\n[dB]",       "Auto-Exp\n[dB]", "Manual-Exp\n[dB]"};
+    static const char* const captions[] = {"Freq.\n[Hz]",  "Exp.\n[dB]",     "Auto\n[dB]",
+                                           "Manual\n[dB]", "Auto-Exp\n[dB]", "Manual-Exp\n[dB]"};
     for (int c = 0; c <= 5; ++c)
         m_grid.SetValueRange(CGXRange(0, static_cast<ROWCOL>(c)), captions[c]);
     m_grid.SetColWidth(0, 3, 50);
@@ -254,7 +255,8 @@ void CDlgLeakSpl::UpdateLeak() {
 namespace {
 
 double cell(const std::vector<std::vector<double>>& t, int leak, int band) {
-    return static_cast<size_t>(leak) < t.size() && static_cast<size_t>(band) < t[leak].size() ? t[leak][band] : 0.0;
+    return static_cast<size_t>(leak) < t.size() && static_cast<size_t>(band) < t[leak].size() ? t[leak][band]
+                                                                                              : 0.0;
 }
 
 CString f2(double v) {
@@ -269,7 +271,8 @@ void CDlgLeakSpl::FillGrid() {
     const CVQLT2LeakParameterStudy& s = *m_pStudy;
     const int i = m_nSelectedLeak;
     for (int b = 0; b < m_arrFreq.GetSize(); ++b) {
-        double e = cell(s.m_tblMeasured, i, b), a = cell(s.m_tblAutoSpl, i, b), m = cell(s.m_tblManualSpl, i, b);
+        double e = cell(s.m_tblMeasured, i, b), a = cell(s.m_tblAutoSpl, i, b),
+               m = cell(s.m_tblManualSpl, i, b);
         const ROWCOL r = static_cast<ROWCOL>(b + 1);
         m_grid.SetValueRange(CGXRange(r, 1), f2(e));
         m_grid.SetValueRange(CGXRange(r, 2), f2(a));
@@ -290,7 +293,8 @@ void CDlgLeakSpl::SetChartDifferenceSeries(int series, const std::vector<std::ve
     for (int b = 0; b < m_arrFreq.GetSize(); ++b) {
         m_chart.PutPointValue(pg::kXData, series, b, m_arrFreq[b]);
         m_chart.PutPointValue(pg::kYData, series, b,
-                              cell(table, m_nSelectedLeak, b) - cell(m_pStudy->m_tblMeasured, m_nSelectedLeak, b));
+                              cell(table, m_nSelectedLeak, b) -
+                                  cell(m_pStudy->m_tblMeasured, m_nSelectedLeak, b));
     }
 }
 

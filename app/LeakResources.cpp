@@ -15,19 +15,16 @@ using namespace vq::dlg;
 
 constexpr DWORD kResizable = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 
-vq::DialogItem grid(UINT id, short x, short y, short cx, short cy)
-{
+vq::DialogItem grid(UINT id, short x, short y, short cx, short cy) {
     return control("", id, "GXWND", WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL, x, y, cx, cy);
 }
 
-vq::DialogItem chart(UINT id, short x, short y, short cx, short cy)
-{
+vq::DialogItem chart(UINT id, short x, short y, short cx, short cy) {
     return control("", id, vq::kPesgoClassId, WS_TABSTOP, x, y, cx, cy);
 }
 
 // The editor: the leak and the tools along the top, the width table on the left, the chart beside it.
-vq::DialogTemplate udLeakWidthTemplate()
-{
+vq::DialogTemplate udLeakWidthTemplate() {
     vq::DialogTemplate t = dialog("リーク幅の手動設定", 0, 0, 480, 300, kResizable | DS_MODALFRAME);
     t.items = {
         ltext("リーク：", 0xFFFF, 7, 9, 26, 10),
@@ -45,8 +42,7 @@ vq::DialogTemplate udLeakWidthTemplate()
 }
 
 // The leak SPL window: the leak and its cavities along the top, the level table and the chart below.
-vq::DialogTemplate leakSplTemplate()
-{
+vq::DialogTemplate leakSplTemplate() {
     vq::DialogTemplate t = dialog("リークSPL表示", 0, 0, 480, 300, kResizable);
     t.items = {
         ltext("リーク：", 0xFFFF, 7, 9, 26, 10),
@@ -62,8 +58,7 @@ vq::DialogTemplate leakSplTemplate()
     return t;
 }
 
-vq::ResourceTable leakResources()
-{
+vq::ResourceTable leakResources() {
     vq::ResourceTable t{
         "vqlt2-leak",
         {
@@ -83,9 +78,8 @@ vq::ResourceTable leakResources()
             {IDS_LEAK_OUTPUT_CAPTION, "■■ 出力情報 ■■"},
             {IDS_LEAK_CALC_CAPTION, "計算ΔSPL [dB]"},
             {IDS_LEAK_NO_MEASURED, "\"Leak_INPUT\" の %s[%s] の %sHz の実験ΔSPLが設定されていません。"},
-            {IDS_LEAK_BAD_PARAMETERS,
-             "\"Leak_INPUT\" の幅の縮小率・拡大率・許容差が正しくありません。\n"
-             "0 < 縮小率 < 1 < 拡大率、許容差 > 0 の数値を入力してください。"},
+            {IDS_LEAK_BAD_PARAMETERS, "\"Leak_INPUT\" の幅の縮小率・拡大率・許容差が正しくありません。\n"
+                                      "0 < 縮小率 < 1 < 拡大率、許容差 > 0 の数値を入力してください。"},
             {IDS_LEAK_BAND_RANGE_MISSING, "評価対象 周波数範囲 [%s - %s] が周波数ﾊﾞﾝﾄﾞにありません。"},
             {IDS_LEAK_NOT_IN_MODEL, "ﾘｰｸ %s がVQNﾓﾃﾞﾙにありません。"},
             {IDS_LEAK_BANDS_FAILED, "以下の周波数でﾘｰｸ幅の計算に失敗しました。\n%s"},

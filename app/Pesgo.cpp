@@ -35,8 +35,8 @@ CPesgo::CPesgo() = default;
 
 CPesgo::~CPesgo() = default;
 
-BOOL CPesgo::Create(LPCSTR, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
-                    CCreateContext*) {
+BOOL CPesgo::Create(LPCSTR, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                    UINT nID, CCreateContext*) {
     vq::registerPesgoClass();
     return CreateEx(0, vq::kPesgoClassId, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
@@ -71,7 +71,8 @@ void CPesgo::PutPointValue(DISPID id, long series, long point, double value) {
 
 void CPesgo::PutSeriesText(DISPID id, short series, LPCSTR text) {
     static const BYTE params[] = VTS_I2 VTS_BSTR;
-    InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params, static_cast<int>(series), text ? text : "");
+    InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params, static_cast<int>(series),
+                 text ? text : "");
 }
 
 void CPesgo::PutIndexedProperty(DISPID id, short index, long value) {
@@ -88,8 +89,8 @@ void CPesgo::PutIndexedProperty(DISPID id, short index, long value) {
 
 void CPesgo::PutAxisShare(short axis, double share) {
     static const BYTE params[] = VTS_I2 VTS_R4;
-    InvokeHelper(vq::pesgo::kAxisShare, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params, static_cast<int>(axis),
-                 share);
+    InvokeHelper(vq::pesgo::kAxisShare, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params,
+                 static_cast<int>(axis), share);
 }
 
 BOOL CPesgo::InvokeMethod(DISPID id, short a, short b) {
@@ -108,6 +109,6 @@ BOOL CPesgo::InvokeMethod(DISPID id) {
 void CPesgo::PixelToGraph(long axis, long x, long y, double& graphX, double& graphY) {
     static const BYTE params[] = VTS_PI4 VTS_PI4 VTS_PI4 VTS_PR8 VTS_PR8 VTS_BOOL VTS_BOOL VTS_BOOL;
     LONG a = axis, px = x, py = y;
-    InvokeHelper(vq::pesgo::kConvert, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &a, &px, &py, &graphX, &graphY,
-                 FALSE, FALSE, FALSE);
+    InvokeHelper(vq::pesgo::kConvert, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &a, &px, &py, &graphX,
+                 &graphY, FALSE, FALSE, FALSE);
 }

@@ -13,8 +13,8 @@ public:
     ~CPesgo() override;
 
     // Makes the control with its class id as a child of the parent (the dialogs bind it by DDX instead).
-    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                UINT nID, CCreateContext* pContext = nullptr) override;
+    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
 
     // A property put, the value sent as the type the id takes (BOOL, I2 or I4).
     void PutProperty(DISPID id, long value);

@@ -59,7 +59,8 @@ class StudyDocument {
 public:
     explicit StudyDocument(const CVQLT2Matrix* measured) {
         application();
-        fs::copy_file(fs::path(GetModuleDirectory().str()) / "VQLT2_Result.xls", at("[VQLT]VQLT2_Result.xls"));
+        fs::copy_file(fs::path(GetModuleDirectory().str()) / "VQLT2_Result.xls",
+                      at("[VQLT]VQLT2_Result.xls"));
         fs::copy_file(kSamples / "vehicle_leak.vqn", at("[VQLT]vehicle_leak.vqn"));
         fs::copy_file(kSamples / "leak.vqnrb", at("[VQLT]leak.vqnrb"));
         doc = new CVQLT2Doc;
@@ -122,9 +123,10 @@ void BM_LeakParameterStudy(benchmark::State& state) {
         {
             StudyDocument doc(&measured);
             vq::ScriptedDriver driver;
-            driver.setFailureHandler([](const std::string& m) { std::fprintf(stderr, "driver: %s\n", m.c_str()); });
-            for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
-                            IDS_LEAK_RUN_STUDY})
+            driver.setFailureHandler(
+                [](const std::string& m) { std::fprintf(stderr, "driver: %s\n", m.c_str()); });
+            for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL,
+                            IDS_LEAK_MODEL_READ, IDS_LEAK_RUN_STUDY})
                 driver.expectBox(id, IDOK);
             driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).click(IDOK);
             vq::solver::resetSolverCounters();

@@ -399,7 +399,8 @@ void CVQLT2LeakParameterStudy::PrepareOutputSheet() {
     }
 }
 
-void CVQLT2LeakParameterStudy::WriteOutputSheet(int band, const CVQLT2Matrix& spl, const CVQLT2Matrix& widths) {
+void CVQLT2LeakParameterStudy::WriteOutputSheet(int band, const CVQLT2Matrix& spl,
+                                                const CVQLT2Matrix& widths) {
     CExcelWrapper* excel = theVQLT2App()->GetExcelWrapper(nullptr, 0, FALSE);
     if (vq::selectSheetByName(excel, kOutputSheet) &&
         !excel->GetCellText(kFirstOutputBlockRow + 2, 3).IsEmpty()) {
@@ -478,7 +479,8 @@ BOOL CVQLT2LeakParameterStudy::CalculateSplDifference(int fullMask, int model, L
     CQoArray<double> base, leak;
     base.SetSize(result.GetSize());
     leak.SetSize(result.GetSize());
-    if (!builder.SolveAndGetSpl(fullMask, name, target, base) || !builder.SolveAndGetSpl(model, name, target, leak))
+    if (!builder.SolveAndGetSpl(fullMask, name, target, base) ||
+        !builder.SolveAndGetSpl(model, name, target, leak))
         return FALSE;
     for (int j = 0; j < result.GetSize(); ++j)
         result[j] = leak[j] - base[j];
@@ -516,7 +518,8 @@ double CVQLT2LeakParameterStudy::GetLeakWidth(int model, LPCSTR leak, LPCSTR sou
     return FindLeak(model, leak, source, target, &width, nullptr) ? width : 0.0;
 }
 
-BOOL CVQLT2LeakParameterStudy::SetLeakWidth(int model, LPCSTR leak, LPCSTR source, LPCSTR target, double width) {
+BOOL CVQLT2LeakParameterStudy::SetLeakWidth(int model, LPCSTR leak, LPCSTR source, LPCSTR target,
+                                            double width) {
     return FindLeak(model, leak, source, target, nullptr, &width);
 }
 
@@ -588,8 +591,8 @@ namespace {
 // One pass of the fit: flagged leaks are scaled until their difference stops moving towards the band.
 template <class Flag, class Done>
 BOOL runPass(CVQLT2LeakParameterStudy& study, std::vector<double>& widthsOut, std::vector<double>& diffsOut,
-             const std::vector<double>& widths, const std::vector<double>& diffs, const CVQLT2Matrix& measured,
-             int leaks, int band, double factor, Flag flagged, Done done) {
+             const std::vector<double>& widths, const std::vector<double>& diffs,
+             const CVQLT2Matrix& measured, int leaks, int band, double factor, Flag flagged, Done done) {
     CVQLT2Matrix history(1, diffs);
     std::vector<double> current(widths), trial(widths);
     diffsOut = diffs;
@@ -620,7 +623,8 @@ BOOL runPass(CVQLT2LeakParameterStudy& study, std::vector<double>& widthsOut, st
 } // namespace
 
 BOOL CVQLT2LeakParameterStudy::ReduceLeakWidths(std::vector<double>& widthsOut, std::vector<double>& diffsOut,
-                                                const std::vector<double>& widths, const std::vector<double>& diffs,
+                                                const std::vector<double>& widths,
+                                                const std::vector<double>& diffs,
                                                 const CVQLT2Matrix& measured, int leaks, int band) {
     return runPass(
         *this, widthsOut, diffsOut, widths, diffs, measured, leaks, band, m_dDownFactor,
@@ -628,8 +632,10 @@ BOOL CVQLT2LeakParameterStudy::ReduceLeakWidths(std::vector<double>& widthsOut, 
         [this, leaks](const CVQLT2Matrix& h, int k) { return IsReductionDone(h, k, leaks) != FALSE; });
 }
 
-BOOL CVQLT2LeakParameterStudy::EnlargeLeakWidths(std::vector<double>& widthsOut, std::vector<double>& diffsOut,
-                                                 const std::vector<double>& widths, const std::vector<double>& diffs,
+BOOL CVQLT2LeakParameterStudy::EnlargeLeakWidths(std::vector<double>& widthsOut,
+                                                 std::vector<double>& diffsOut,
+                                                 const std::vector<double>& widths,
+                                                 const std::vector<double>& diffs,
                                                  const CVQLT2Matrix& measured, int leaks, int band) {
     return runPass(
         *this, widthsOut, diffsOut, widths, diffs, measured, leaks, band, m_dUpFactor,
@@ -700,7 +706,8 @@ BOOL CVQLT2LeakParameterStudy::WriteWidthsToPrePost(const CVQLT2Matrix& widths) 
     CVQNRBWrapper* prePost = theVQLT2App()->GetVQNRBWrapper(nullptr, 0, FALSE);
     for (int i = 0; i < m_arrLeak.GetSize(); ++i) {
         const tagVQNRBLeak& r = m_arrLeak[i];
-        if (!WriteLeakWidthRows(r.m_strPartName, r.m_strLeakName, r.m_strCavity, r.m_strSurfaceCavity, widths[i]))
+        if (!WriteLeakWidthRows(r.m_strPartName, r.m_strLeakName, r.m_strCavity, r.m_strSurfaceCavity,
+                                widths[i]))
             return FALSE;
     }
     return prePost->Save();
@@ -722,7 +729,8 @@ BOOL CVQLT2LeakParameterStudy::WriteLeakWidthRows(LPCSTR part, LPCSTR leak, LPCS
             if (!sheet.GetLeak(j, &record))
                 return FALSE;
             CString shell = sheet.GetLeakShell(j);
-            if (record.GetField(CVQNRBLeak::Name) != leak || m_pProject->GetOtherCavity(sheet, shell) != source ||
+            if (record.GetField(CVQNRBLeak::Name) != leak ||
+                m_pProject->GetOtherCavity(sheet, shell) != source ||
                 m_pProject->GetSurfaceCavity(sheet, shell) != target)
                 continue;
             FillLeakWidthRows(record, widths);

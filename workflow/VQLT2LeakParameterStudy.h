@@ -55,7 +55,8 @@ public:
 
     // Level differences and widths.
     BOOL CalculateSpl(int band, CVQLT2Matrix& spl, CVQLT2Matrix& widths);
-    BOOL CalculateSplDifference(int fullMask, int model, LPCSTR source, LPCSTR target, CQoArray<double>& result);
+    BOOL CalculateSplDifference(int fullMask, int model, LPCSTR source, LPCSTR target,
+                                CQoArray<double>& result);
     double GetLeakWidth(int model, LPCSTR leak, LPCSTR source, LPCSTR target);
     BOOL SetLeakWidth(int model, LPCSTR leak, LPCSTR source, LPCSTR target, double width);
 
@@ -72,8 +73,8 @@ public:
     BOOL ResolveBand(CVQLT2Matrix& copy, const std::vector<double>& widths, int leaks, int band);
     BOOL ApplyLeakWidths(const std::vector<double>& widths);
     CVQNWrapper* ReopenSolverProject();
-    void GetSplDifference(std::vector<double>& result, const CVQLT2Matrix& a, const CVQLT2Matrix& b, int leaks,
-                          int band) const;
+    void GetSplDifference(std::vector<double>& result, const CVQLT2Matrix& a, const CVQLT2Matrix& b,
+                          int leaks, int band) const;
 
     // Write-back to the pre/post project.
     BOOL WriteWidthsToPrePost(const CVQLT2Matrix& widths);
@@ -113,7 +114,8 @@ public:
 
 private:
     CVQNWrapper* Solver();
-    BOOL FindLeak(int model, LPCSTR leak, LPCSTR source, LPCSTR target, double* width, const double* newWidth);
+    BOOL FindLeak(int model, LPCSTR leak, LPCSTR source, LPCSTR target, double* width,
+                  const double* newWidth);
     CString LeakCaption(int leak) const;
 
     BOOL m_bReachedCompanion = FALSE;

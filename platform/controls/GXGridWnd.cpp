@@ -20,7 +20,8 @@ QColor qColor(COLORREF c) {
 // The window of the grid: the engine's widget with the façade's styles and an in-place editor.
 class GXGridWidget : public vq::grid::GridWidget {
 public:
-    explicit GXGridWidget(QWidget* parent) : vq::grid::GridWidget(parent, vq::grid::GridEngine(1.0, 64, 18)) {}
+    explicit GXGridWidget(QWidget* parent)
+        : vq::grid::GridWidget(parent, vq::grid::GridEngine(1.0, 64, 18)) {}
 
     CGXGridWnd* grid() const { return dynamic_cast<CGXGridWnd*>(wnd); }
 
@@ -113,8 +114,8 @@ const bool g_registered = CGXGridWnd::RegisterClass();
 
 bool CGXGridWnd::RegisterClass() {
     static const bool registered =
-        (vq::registerWindowClass(kClassName,
-                                 [](DWORD, QWidget* parent) -> vq::WindowHost* { return new GXGridWidget(parent); }),
+        (vq::registerWindowClass(
+             kClassName, [](DWORD, QWidget* parent) -> vq::WindowHost* { return new GXGridWidget(parent); }),
          true);
     return registered;
 }

@@ -18,9 +18,18 @@ using ROWCOL = unsigned long;
 // A face, size in points and character set (the set is kept; texts are UTF-8 anyway).
 class CGXFont {
 public:
-    CGXFont& SetFaceName(LPCSTR face) { m_face = face ? face : ""; return *this; }
-    CGXFont& SetSize(double points) { m_size = points; return *this; }
-    CGXFont& SetCharSet(int charSet) { m_charSet = charSet; return *this; }
+    CGXFont& SetFaceName(LPCSTR face) {
+        m_face = face ? face : "";
+        return *this;
+    }
+    CGXFont& SetSize(double points) {
+        m_size = points;
+        return *this;
+    }
+    CGXFont& SetCharSet(int charSet) {
+        m_charSet = charSet;
+        return *this;
+    }
     const std::string& GetFaceName() const { return m_face; }
     double GetSize() const { return m_size; }
     int GetCharSet() const { return m_charSet; }
@@ -35,12 +44,36 @@ private:
 // A cell style (alignments are DT_ values): what a style range sets; unset attributes keep the cell's own.
 class CGXStyle {
 public:
-    CGXStyle& SetInterior(COLORREF c) { m_interior = c; m_has |= kInterior; return *this; }
-    CGXStyle& SetTextColor(COLORREF c) { m_text = c; m_has |= kText; return *this; }
-    CGXStyle& SetFont(const CGXFont& f) { m_font = f; m_has |= kFont; return *this; }
-    CGXStyle& SetEnabled(BOOL b) { m_enabled = b != FALSE; m_has |= kEnabled; return *this; }
-    CGXStyle& SetHorizontalAlignment(DWORD a) { m_hAlign = a; m_has |= kHAlign; return *this; }
-    CGXStyle& SetVerticalAlignment(DWORD a) { m_vAlign = a; m_has |= kVAlign; return *this; }
+    CGXStyle& SetInterior(COLORREF c) {
+        m_interior = c;
+        m_has |= kInterior;
+        return *this;
+    }
+    CGXStyle& SetTextColor(COLORREF c) {
+        m_text = c;
+        m_has |= kText;
+        return *this;
+    }
+    CGXStyle& SetFont(const CGXFont& f) {
+        m_font = f;
+        m_has |= kFont;
+        return *this;
+    }
+    CGXStyle& SetEnabled(BOOL b) {
+        m_enabled = b != FALSE;
+        m_has |= kEnabled;
+        return *this;
+    }
+    CGXStyle& SetHorizontalAlignment(DWORD a) {
+        m_hAlign = a;
+        m_has |= kHAlign;
+        return *this;
+    }
+    CGXStyle& SetVerticalAlignment(DWORD a) {
+        m_vAlign = a;
+        m_has |= kVAlign;
+        return *this;
+    }
 
     COLORREF GetInterior() const { return m_interior; }
     COLORREF GetTextColor() const { return m_text; }

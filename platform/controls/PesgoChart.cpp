@@ -258,7 +258,8 @@ HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT
         c.xLog = n == 2;
         break;
     case pesgo::kYScale: {
-        bool stacked = m_numbers.count({pesgo::kStackedAxes, -1}) && m_numbers[{pesgo::kStackedAxes, -1}] == 1;
+        bool stacked =
+            m_numbers.count({pesgo::kStackedAxes, -1}) && m_numbers[{pesgo::kStackedAxes, -1}] == 1;
         if (c.axes.empty() && m_workingAxis == 0)
             c.yLog = n == 1 && !stacked;
         else
@@ -320,7 +321,8 @@ HRESULT PesgoObject::method(DISPID id, std::vector<VARIANT*> args, VARIANT* resu
             e.pixelToValueUnbounded(axis, QPointF(1, 1), size, x1, y1);
             const ChartContent& c = std::as_const(e).content();
             auto t = [](bool log, double v) { return log ? std::log10(std::max(v, 1e-300)) : v; };
-            bool ylog = c.axes.empty() ? c.yLog : (static_cast<size_t>(axis) < c.axes.size() && c.axes[axis].log);
+            bool ylog =
+                c.axes.empty() ? c.yLog : (static_cast<size_t>(axis) < c.axes.size() && c.axes[axis].log);
             double px = (t(c.xLog, *args[3]->pdblVal) - t(c.xLog, x0)) / (t(c.xLog, x1) - t(c.xLog, x0));
             double py = (t(ylog, *args[4]->pdblVal) - t(ylog, y0)) / (t(ylog, y1) - t(ylog, y0));
             *args[1]->plVal = static_cast<LONG>(std::lround(px));

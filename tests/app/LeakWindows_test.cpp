@@ -16,12 +16,12 @@
 #include "app/DlgUdLeakWidth.h"
 #include "app/ResourceIds.h"
 #include "platform/controls/PesgoChart.h"
-#include "platform/ui/QtApp.h"
-#include "platform/ui/WindowHost.h"
 #include "platform/controls/chart/ChartEngine.h"
 #include "platform/ui/Clipboard.h"
-#include "platform/win32/GlobalMemory.h"
+#include "platform/ui/QtApp.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowHost.h"
+#include "platform/win32/GlobalMemory.h"
 #include "tests/ui/UiTest.h"
 #include "workflow/VQLT2LeakParameterStudy.h"
 #include "workflow/VQLT2Project.h"
@@ -242,7 +242,8 @@ TEST_F(LeakWindows, TheCopyButtonsPutTheSelectedLeaksTableOnTheClipboard) {
             EXPECT_EQ(spl->m_grid.GetValueRowCol(1, 4).str(), "0.50");
             EXPECT_EQ(spl->m_grid.GetValueRowCol(0, 5).str(), "Manual-Exp\n[dB]");
             EXPECT_EQ(CDlgLeakSpl::Show(&study, nullptr), spl) << "the open window is returned unchanged";
-            const vq::chart::ChartContent& c = std::as_const(*vq::pesgoEngine(spl->m_chart.GetSafeHwnd())).content();
+            const vq::chart::ChartContent& c =
+                std::as_const(*vq::pesgoEngine(spl->m_chart.GetSafeHwnd())).content();
             EXPECT_EQ(c.subsets, 5);
             EXPECT_EQ(c.colors[0], 0xFF8000u);
             ASSERT_EQ(c.axes.size(), 2u);
@@ -269,6 +270,26 @@ TEST_F(LeakWindows, TheCopyButtonsPutTheSelectedLeaksTableOnTheClipboard) {
     driver.expectBox(IDS_CLIPBOARD_OPEN_FAILED, IDOK);
     run();
     EXPECT_EQ(CDlgLeakSpl::GetInstance(), nullptr) << "the editor closes the SPL window";
+}
+
+TEST_F(LeakWindows, TheSplWindowIgnoresEscapeClosesByItsBoxAndKeepsItsOwnSelection) {
+    CDlgLeakSpl* spl = CDlgLeakSpl::Show(&study, nullptr);
+    ASSERT_TRUE(spl);
+    EXPECT_EQ(spl->GetSelectedLeak(), 0);
+    EXPECT_EQ(spl->m_strSourceCavity.str(), "エンジンルーム");
+    vq::ScriptedAction choose{vq::ScriptedAction::Choose, IDC_LEAK_COMBO, "フロントドアシール"};
+    ASSERT_TRUE(driver.act(*spl, choose));
+    EXPECT_EQ(spl->GetSelectedLeak(), 1);
+    EXPECT_EQ(spl->m_strSourceCavity.str(), "車外");
+    EXPECT_EQ(CDlgLeakSpl::Show(&study, nullptr)->GetSelectedLeak(), 1) << "not selected again";
+    vq::ScriptedAction escape{vq::ScriptedAction::Key, 0, {}, VK_ESCAPE};
+    ASSERT_TRUE(driver.act(*spl, escape));
+    vq::test::settle();
+    EXPECT_EQ(CDlgLeakSpl::GetInstance(), spl);
+    vq::ScriptedAction close{vq::ScriptedAction::CloseBox};
+    ASSERT_TRUE(driver.act(*spl, close));
+    vq::test::settle();
+    EXPECT_EQ(CDlgLeakSpl::GetInstance(), nullptr);
 }
 
 TEST_F(LeakWindows, TheCloseBoxAsksAndEscapeDoesNot) {

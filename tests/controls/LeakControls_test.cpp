@@ -85,13 +85,13 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ControlDialog, CDialog)
-    ON_MESSAGE(kPosted, OnPosted)
+ON_MESSAGE(kPosted, OnPosted)
 END_MESSAGE_MAP()
 
 BEGIN_EVENTSINK_MAP(ControlDialog, CDialog)
-    ON_EVENT(ControlDialog, kChart, 5, OnPoint, VTS_PI2 VTS_PI4 VTS_PI4)
-    ON_EVENT(ControlDialog, kChart, -606, OnMove, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
-    ON_EVENT(ControlDialog, kChart, -607, OnUp, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
+ON_EVENT(ControlDialog, kChart, 5, OnPoint, VTS_PI2 VTS_PI4 VTS_PI4)
+ON_EVENT(ControlDialog, kChart, -606, OnMove, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
+ON_EVENT(ControlDialog, kChart, -607, OnUp, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
 END_EVENTSINK_MAP()
 
 class LeakControls : public ::testing::Test {
@@ -120,8 +120,8 @@ protected:
     void convert(long& x, long& y, double& gx, double& gy, BOOL toPixel) {
         static const BYTE params[] = VTS_PI4 VTS_PI4 VTS_PI4 VTS_PR8 VTS_PR8 VTS_BOOL VTS_BOOL VTS_BOOL;
         LONG axis = 0, px = x, py = y;
-        dlg.chart.InvokeHelper(vq::pesgo::kConvert, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &axis, &px, &py,
-                               &gx, &gy, toPixel, FALSE, FALSE);
+        dlg.chart.InvokeHelper(vq::pesgo::kConvert, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &axis, &px,
+                               &py, &gx, &gy, toPixel, FALSE, FALSE);
         x = px;
         y = py;
     }
@@ -148,7 +148,8 @@ TEST_F(LeakControls, PutsBuildTheChartsContent) {
     putIndexed(vq::pesgo::kSubsetColor, 0, 0xFF8000);
     putIndexed(vq::pesgo::kSubsetType, 1, 1);
     static const BYTE label[] = VTS_I2 VTS_BSTR;
-    dlg.chart.InvokeHelper(vq::pesgo::kSubsetLabel, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, label, 1, "Manual");
+    dlg.chart.InvokeHelper(vq::pesgo::kSubsetLabel, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, label, 1,
+                           "Manual");
     static const BYTE share[] = VTS_I2 VTS_R4;
     putIndexed(vq::pesgo::kAxisSubsets, 0, 1);
     putIndexed(vq::pesgo::kAxisSubsets, 1, 1);

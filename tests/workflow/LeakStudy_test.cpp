@@ -10,6 +10,8 @@
 #include "app/ResourceIds.h"
 #include "companions/solver/SolverCounters.h"
 #include "companions/vqnrb/PrePostProject.h"
+#include "platform/mfc/Resource.h"
+#include "platform/ui/DialogTemplate.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2LeakParameterStudy.h"
 
@@ -34,7 +36,8 @@ protected:
         ASSERT_TRUE(project()->LoadLeakList(project()->GetBasePrePostPath(TRUE), records));
         ASSERT_EQ(records.GetSize(), 6);
         for (int i = 0; i < records.GetSize(); ++i)
-            input()->m_listDescription.AddTail(records[i].m_strLeakName + "[" + records[i].m_strPartName + "]");
+            input()->m_listDescription.AddTail(records[i].m_strLeakName + "[" + records[i].m_strPartName +
+                                               "]");
     }
 
     // The stand-in's own level differences of the sample leaks at their widths, through a study.
@@ -120,6 +123,70 @@ TEST_F(LeakStudy, TheFitBringsEveryEvaluatedBandCloserToTheMeasurementAndWritesT
     EXPECT_EQ(leaks, 6);
 }
 
+TEST_F(LeakStudy, ApplyResolvesAChangedBandAndAgainOnceItIsUndone) {
+    CVQLT2Matrix base = initialSpl();
+    input()->m_deltaSpl = base;
+    for (auto& row : input()->m_deltaSpl)
+        for (double& v : row)
+            v -= 1.5;
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
+                    IDS_LEAK_RUN_STUDY})
+        driver.expectBox(id, IDOK);
+    CVQLT2LeakParameterStudy study(project());
+    uint64_t saves = 0;
+    double changedSpl = 0;
+    CString wider;
+    driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH)
+        .call([&](CWnd& w) {
+            saves = vq::solver::solverCounters().saves;
+            wider.Format("%.6g", study.m_tblAutoWidth[0][8] * 1.5);
+            // The typed text is the widened width of band 8 of leak 0.
+            auto& grid = dynamic_cast<CDlgUdLeakWidth&>(w).m_grid;
+            EXPECT_TRUE(grid.CommitCellEdit(9, 2, wider));
+            vq::processPendingMessages();
+        })
+        .click(IDC_APPLY_TO_MODEL)
+        .call([&](CWnd& w) {
+            EXPECT_EQ(vq::solver::solverCounters().saves, saves + 1) << "one band beyond 1 %";
+            EXPECT_NE(study.m_tblManualSpl[0][8], study.m_tblAutoSpl[0][8]);
+            changedSpl = study.m_tblManualSpl[0][8];
+            EXPECT_TRUE(CDlgLeakSpl::GetInstance());
+            EXPECT_EQ(dynamic_cast<CDlgUdLeakWidth&>(w).GetChangeFlags()[8], 0);
+        })
+        .click(IDC_UNDO)
+        .click(IDC_APPLY_TO_MODEL)
+        .call([&](CWnd&) {
+            EXPECT_EQ(vq::solver::solverCounters().saves, saves + 2) << "the undone band is computed again";
+            EXPECT_NE(study.m_tblManualSpl[0][8], changedSpl);
+            EXPECT_NEAR(study.m_tblManualSpl[0][8], study.m_tblAutoSpl[0][8], 1e-9);
+        })
+        .click(IDOK);
+    ASSERT_TRUE(study.Execute());
+    EXPECT_EQ(CDlgLeakSpl::GetInstance(), nullptr);
+}
+
+TEST_F(LeakStudy, AnEmptiedPartNameEndsTheLeaksReadAndWrittenAtThatBlock) {
+    CVQLT2Matrix base = initialSpl();
+    input()->m_deltaSpl = base;
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ})
+        driver.expectBox(id, IDOK);
+    // The engineer empties the third block's part name and leaves its leak names.
+    driver.expectBox(IDS_LEAK_RUN_STUDY, IDOK, [&] { sheet("Leak_INPUT")->SetCellText(117, 3, ""); });
+    driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).click(IDOK);
+    CVQLT2LeakParameterStudy study(project());
+    ASSERT_TRUE(study.Execute());
+    int leaksBefore = 0;
+    for (int block = 17; block < 117; block += 50)
+        for (int c = 3; !cell(block + 2, c, "Leak_INPUT").empty(); ++c)
+            ++leaksBefore;
+    EXPECT_EQ(study.m_arrLeak.GetSize(), leaksBefore);
+    // Output block 3 (row 104) keeps the copied input: no width or level was written there.
+    EXPECT_FALSE(cell(104 + 2, 3, "Leak_OUTPUT").empty());
+    EXPECT_EQ(cell(104 + 7 + 8, 3, "Leak_OUTPUT"), "");
+    EXPECT_EQ(cell(104 + 29 + 8, 3, "Leak_OUTPUT"), "");
+    EXPECT_FALSE(cell(4 + 7 + 8, 3, "Leak_OUTPUT").empty());
+}
+
 TEST_F(LeakStudy, CancelAtEachQuestionEndsTheStudy) {
     for (int stop = 0; stop < 3; ++stop) {
         const UINT questions[] = {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_RUN_STUDY};
@@ -143,9 +210,9 @@ struct BadParameters {
 
 TEST_F(LeakStudy, ParametersThatAreNoFactorsEndTheStudyBeforeAnySolve) {
     input()->m_deltaSpl.assign(6, std::vector<double>(21, 1.0));
-    for (BadParameters p : {BadParameters{"abc", "", ""}, BadParameters{"0,8", "", ""},
-                            BadParameters{"1.0", "", ""}, BadParameters{"", "0.9", ""},
-                            BadParameters{"", "", "0"}}) {
+    for (BadParameters p :
+         {BadParameters{"abc", "", ""}, BadParameters{"0,8", "", ""}, BadParameters{"1.0", "", ""},
+          BadParameters{"", "0.9", ""}, BadParameters{"", "", "0"}}) {
         for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ})
             driver.expectBox(id, IDOK);
         driver.expectBox(IDS_LEAK_RUN_STUDY, IDOK, [&] {
@@ -254,6 +321,53 @@ TEST_F(LeakStudy, ASolverProjectThatCannotBeReopenedEndsTheFitAtOnce) {
     EXPECT_TRUE(named);
 }
 
+// A modal window standing in for the correction hub, which runs the study from its button.
+constexpr UINT kHub = 399;
+const vq::ScopedResources g_hubResources(vq::ResourceOwner::Host, [] {
+    vq::ResourceTable t{"hub stand-in", {}};
+    t.dialogs[kHub] = vq::dlg::dialog("hub", 0, 0, 120, 60);
+    t.dialogs[kHub].items = {vq::dlg::pushButton("Cancel", IDCANCEL, 35, 30, 50, 14)};
+    return t;
+}());
+
+TEST_F(LeakStudy, UnderAModalHubTheStudysWindowsDisableTheHubAndTheProgressStaysUsable) {
+    CVQLT2Matrix base = initialSpl();
+    input()->m_deltaSpl = base;
+    for (auto& row : input()->m_deltaSpl)
+        for (double& v : row)
+            v -= 1.5;
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr));
+    main.ShowWindow(SW_SHOW);
+    app.m_pMainWnd = &main;
+    CWnd* hub = nullptr;
+    auto hubDisabled = [&] { EXPECT_TRUE(hub && !hub->IsWindowEnabled()); };
+    BOOL result = FALSE;
+    driver.expectDialog(kHub)
+        .call([&](CWnd& w) {
+            hub = &w;
+            CVQLT2LeakParameterStudy study(project());
+            result = study.Execute();
+            EXPECT_TRUE(w.IsWindowEnabled()) << "enabled again afterwards";
+        })
+        .click(IDCANCEL);
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
+                    IDS_LEAK_RUN_STUDY})
+        driver.expectBox(id, IDOK, hubDisabled);
+    driver.expectPump(IDD_DLG_PROGRESS).call([&](CWnd& progress) {
+        hubDisabled();
+        EXPECT_TRUE(progress.IsWindowEnabled());
+        CWnd* cancel = progress.GetDlgItem(IDCANCEL);
+        EXPECT_TRUE(cancel && cancel->IsWindowEnabled() && cancel->IsWindowVisible());
+    });
+    driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).call([&](CWnd&) { hubDisabled(); }).click(IDOK);
+    CDialog dialog(kHub, &main);
+    dialog.DoModal();
+    EXPECT_TRUE(result);
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
 TEST(LeakStudyStops, ProgressStopsOnlyWhenNoLeakStillMovesByMoreThanAHundredth) {
     CVQLT2LeakParameterStudy study(nullptr);
     // A tolerance at which the differences below subtract exactly (0.02 - 0.01 is the double 0.01).
@@ -269,13 +383,13 @@ TEST(LeakStudyStops, ProgressStopsOnlyWhenNoLeakStillMovesByMoreThanAHundredth) 
         {0.02, 0.04, true, true},    // the wrong direction
         {0.005, 0.001, true, true},  // at the tolerance: not flagged
         {-0.04, -0.01, true, false}, // enlarged by more than 0.01
-        {-0.02, -0.01, true, true},
-        {-0.005, 0.2, true, true},
+        {-0.02, -0.01, true, true},  {-0.005, 0.2, true, true},
     };
     for (const Case& c : cases) {
         CVQLT2Matrix history = {{c.prev}, {c.cur}};
         EXPECT_EQ(study.IsReductionDone(history, 1, 1) != FALSE, c.reductionDone) << c.prev << " " << c.cur;
-        EXPECT_EQ(study.IsEnlargementDone(history, 1, 1) != FALSE, c.enlargementDone) << c.prev << " " << c.cur;
+        EXPECT_EQ(study.IsEnlargementDone(history, 1, 1) != FALSE, c.enlargementDone)
+            << c.prev << " " << c.cur;
     }
 }
 

@@ -139,8 +139,8 @@ std::vector<double> axisTicks(bool log, double lo, double hi, int target) {
         return niceTicks(lo, hi, target);
     // Decades; within less than two decades also 2 and 5 times them, then every digit.
     std::vector<double> ticks;
-    for (const std::vector<double>& mantissas :
-         {std::vector<double>{1}, std::vector<double>{1, 2, 5}, std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
+    for (const std::vector<double>& mantissas : {std::vector<double>{1}, std::vector<double>{1, 2, 5},
+                                                 std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
         ticks.clear();
         for (double d = std::floor(lo); d <= std::ceil(hi) && ticks.size() < 100; d += 1)
             for (double m : mantissas) {
@@ -344,8 +344,9 @@ void ChartEngine::render(QPainter& p, QSize size) const {
 
     // Axes: a grey grid at round values, the frame, the tick texts.
     p.setFont(textFont);
-    std::vector<double> xTicks = axisTicks(c.xLog,
-        m_xRange.lo, m_xRange.hi, std::max(2, l.plot.width() / std::max(1, static_cast<int>(80 * s))));
+    std::vector<double> xTicks =
+        axisTicks(c.xLog, m_xRange.lo, m_xRange.hi,
+                  std::max(2, l.plot.width() / std::max(1, static_cast<int>(80 * s))));
     // Tick values live in the drawing space; toPixel takes values.
     auto xValue = [&](double t) { return c.xLog ? std::pow(10.0, t) : t; };
     QPen gridPen(QColor(0xD8, 0xD8, 0xD8), std::max(1.0, s * 0.8));

@@ -127,7 +127,8 @@ void GridWidget::paintEvent(QPaintEvent*) {
                 if (styled)
                     p.setFont(look.font);
                 p.setPen(selected ? QColor(Qt::white) : styled ? look.text : QColor(Qt::black));
-                p.drawText(cell.adjusted(2, 0, -2, 0), styled ? look.align : (Qt::AlignLeft | Qt::AlignVCenter),
+                p.drawText(cell.adjusted(2, 0, -2, 0),
+                           styled ? look.align : (Qt::AlignLeft | Qt::AlignVCenter),
                            QString::fromUtf8(text.data(), static_cast<int>(text.size())));
                 p.restore();
             }
