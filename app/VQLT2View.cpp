@@ -22,6 +22,10 @@ BEGIN_MESSAGE_MAP(CVQLT2View, CFormView)
 ON_BN_CLICKED(IDC_BUTTON_1000, OnButton1000)
 ON_BN_CLICKED(IDC_BUTTON_1003, OnButton1003)
 ON_BN_CLICKED(IDC_BUTTON_1004, OnButton1004)
+ON_BN_CLICKED(IDC_BUTTON_1001, OnButton1001)
+ON_BN_CLICKED(IDC_BUTTON_1002, OnButton1002)
+ON_BN_CLICKED(IDC_BUTTON_1005, OnButton1005)
+ON_BN_CLICKED(IDC_BUTTON_1006, OnButton1006)
 ON_BN_CLICKED(IDC_BUTTON_1007, OnButton1007)
 ON_BN_CLICKED(IDC_BUTTON_1008, OnButton1008)
 ON_BN_CLICKED(IDC_CHECK_1040, OnCheckAll)
@@ -133,6 +137,43 @@ void CVQLT2View::OnButton1004() {
     }
     refreshButtons();
     AfxMessageBox(IDS_TRIM_DONE, MB_OK);
+}
+
+void CVQLT2View::runStep(BOOL (CVQLT2ProjectManager::*step)(), UINT nDoneId, UINT nFailedId)
+{
+    CVQLT2ProjectManager runner;
+    if (!runner.GetProject())
+        return;
+    if ((runner.*step)()) {
+        refreshButtons();
+        AfxMessageBox(nDoneId, MB_OK);
+    } else {
+        AfxMessageBox(nFailedId, MB_OK);
+    }
+}
+
+// The input sheet has a done message only: a cancelled or failed read says nothing more.
+void CVQLT2View::OnButton1001()
+{
+    CVQLT2ProjectManager runner;
+    if (!runner.GetProject())
+        return;
+    if (runner.CreateInputWorksheet(&m_btnStep[1])) {
+        refreshButtons();
+        AfxMessageBox(IDS_INPUT_SHEET_DONE, MB_OK);
+    }
+}
+
+void CVQLT2View::OnButton1002()
+{
+    runStep(&CVQLT2ProjectManager::CreateInitialModel, IDS_STEP2_DONE, IDS_STEP2_FAILED);
+}
+
+void CVQLT2View::OnButton1005() { runStep(&CVQLT2ProjectManager::CreateVQModel, IDS_STEP4_DONE, IDS_STEP4_FAILED); }
+
+void CVQLT2View::OnButton1006()
+{
+    runStep(&CVQLT2ProjectManager::EvaluateVQModel, IDS_STEP5_DONE, IDS_STEP5_FAILED);
 }
 
 void CVQLT2View::OnButton1007()

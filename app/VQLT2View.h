@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 
 class CVQLT2Doc;
+class CVQLT2ProjectManager;
 
 class CVQLT2View : public CFormView {
     DECLARE_DYNCREATE(CVQLT2View)
@@ -28,10 +29,16 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void refreshButtons();
+    // One step with its runner: on success the buttons, then the done message; else the failed one.
+    void runStep(BOOL (CVQLT2ProjectManager::*step)(), UINT nDoneId, UINT nFailedId);
 
     afx_msg void OnButton1000();
     afx_msg void OnButton1003();
     afx_msg void OnButton1004();
+    afx_msg void OnButton1001();
+    afx_msg void OnButton1002();
+    afx_msg void OnButton1005();
+    afx_msg void OnButton1006();
     afx_msg void OnButton1007();
     afx_msg void OnButton1008();
     afx_msg void OnCheckAll();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DlgEditAseaModel.h"
+#include "app/DlgGetIPFile.h"
 #include "app/DlgProject.h"
 #include "app/DlgSelectRemoveTrim.h"
 #include "app/ResourceIds.h"
@@ -20,9 +21,13 @@
 #include "platform/ui/WinApp.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2Doc.h"
+#include "workflow/VQLT2InitialModel.h"
+#include "workflow/VQLT2InputData.h"
 #include "workflow/VQLT2Project.h"
 #include "workflow/VQLT2RemoveTrim.h"
 #include "workflow/VQLT2Util.h"
+#include "workflow/VQLT2VQEvaluation.h"
+#include "workflow/VQLT2VQModel.h"
 
 CVQLT2ProjectManager::CVQLT2ProjectManager() {
     CVQLT2App* app = theVQLT2App();
@@ -219,6 +224,22 @@ BOOL CVQLT2ProjectManager::CreateTrimRemovalModel() {
     return TRUE;
 }
 
+BOOL CVQLT2ProjectManager::CreateInputWorksheet(CWnd* pAnchor) {
+    if (!m_pProject)
+        return FALSE;
+    if (m_pProject->GetLeakMode() == 0) {
+        CDlgGetIPFile dlg(m_pProject, nullptr);
+        dlg.SetAnchorWnd(pAnchor);
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+    }
+    if (!m_pProject->GetInputData()->ReadInputSheet())
+        return FALSE;
+    m_pProject->SetStatus(kStatusInputSheet);
+    SaveDocument();
+    return TRUE;
+}
+
 namespace {
 
 // Whether the record of one worksheet still describes it: its part name, its layer count and the part
@@ -295,4 +316,48 @@ BOOL CVQLT2ProjectManager::RemoveTrimLayers(LPCSTR lpszPath) {
     const BOOL saved = vqnrb->SaveAs(InsertFileNameSuffix(lpszPath, "_VQ"));
     vqnrb->Close();
     return saved;
+}
+
+BOOL CVQLT2ProjectManager::CreateInitialModel() {
+    if (!m_pProject)
+        return FALSE;
+    CVQLT2AseaModelGroup* group = m_pProject->GetAseaModelGroup();
+    if (group->GetCount() > 0) {
+        if (AfxMessageBox(IDS_STEP2_REDO, MB_YESNO) != IDYES)
+            return FALSE;
+        m_pProject->DeleteChild(group);
+        group = m_pProject->GetAseaModelGroup();
+    }
+    CVQLT2AseaModel* model = group->AddModel();
+    model->SetVQNPath(m_pProject->GetSolverProjectPath(TRUE));
+    model->SetVQNRBPath(m_pProject->GetBasePrePostPath(TRUE));
+    model->SetVQModelPath(m_pProject->GetModelPrePostPath(TRUE));
+    model->m_arrBaseWorksheet.Copy(m_pProject->m_arrBaseWorksheet);
+    model->m_arrModelWorksheet.Copy(m_pProject->m_arrModelWorksheet);
+    model->m_arrLeak.Copy(m_pProject->m_arrLeak);
+    CVQLT2InitialModel builder(m_pProject);
+    if (!(m_pProject->GetLeakMode() ? builder.CreateInitialModel() : builder.SelectWorksheetsAndCreateModel()))
+        return FALSE;
+    m_pProject->SetStatus(kStatusInitialModel);
+    SaveDocument();
+    return TRUE;
+}
+
+BOOL CVQLT2ProjectManager::CreateVQModel() {
+    if (!m_pProject)
+        return FALSE;
+    CVQLT2VQModel converter(m_pProject);
+    if (!(m_pProject->GetLeakMode() ? converter.ConvertLeak() : converter.Convert()))
+        return FALSE;
+    m_pProject->SetStatus(kStatusVQModel);
+    SaveDocument();
+    return TRUE;
+}
+
+BOOL CVQLT2ProjectManager::EvaluateVQModel() {
+    if (!m_pProject || !CVQLT2VQEvaluation(m_pProject).Run())
+        return FALSE;
+    m_pProject->SetStatus(kStatusEvaluation);
+    SaveDocument();
+    return TRUE;
 }

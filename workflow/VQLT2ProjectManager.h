@@ -7,6 +7,7 @@
 
 class CVQLT2Doc;
 class CVQLT2Project;
+class CWnd;
 
 class CVQLT2ProjectManager {
 public:
@@ -49,6 +50,14 @@ public:
     // Deletes the ticked layers of every worksheet of the project at the path and saves it with the
     // suffix "_VQ". Nothing is deleted when the record no longer matches the project.
     BOOL RemoveTrimLayers(LPCSTR lpszPath);
+    // The input sheet: in normal mode the input-power source dialog first, placed below the anchor.
+    BOOL CreateInputWorksheet(CWnd* pAnchor);
+    // Step 2: a redo (Yes at 5051) starts the step models again from step model 0.
+    BOOL CreateInitialModel();
+    // Step 4.
+    BOOL CreateVQModel();
+    // Step 5.
+    BOOL EvaluateVQModel();
 
 private:
     // The framework's save; a failure marks the document modified so that closing asks.

@@ -208,6 +208,25 @@ TEST_F(InitialModel, TheLeakBuildSealsTheReferenceAndSavesOneFilePerLeakCaseWith
     EXPECT_EQ(cell(5, 10, "VQLT_DATA"), "ダッシュグロメット[Dash][エンジンルーム -> 車室前部]");
 }
 
+TEST_F(InitialModel, ALeakNameWithASlashKeepsItsNameInTheModelAndBecomesSafeInTheFileName) {
+    useSamples("vehicle_leak.vqn", "leak.vqnrb", nullptr);
+    std::string text = readFile(docs / "[VQLT]vehicle_leak.vqn");
+    for (size_t at; (at = text.find("フロントドアシール")) != std::string::npos;)
+        text.replace(at, std::string("フロントドアシール").size(), "Door L/R");
+    std::ofstream(docs / "[VQLT]vehicle_leak.vqn", std::ios::binary) << text;
+    project()->m_arrLeak.Add(tagVQNRBLeak{"Door", "Door L/R", "車外", "車室前部"});
+    setList(input()->m_listDescription, {"Door L/R[Door]"});
+    setList(input()->m_listInputPower, {"車外"});
+    setList(input()->m_listTarget, {"車室前部"});
+    input()->m_deltaSpl = {std::vector<double>(21, 1.0)};
+    addStepZero();
+    ASSERT_TRUE(CVQLT2InitialModel(project()).CreateStepModel(0));
+    const fs::path file = docs / "[VQLT]vehicle_leak_VQ_Step0_Door L_R.vqn";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(modelNames(file)[2], "Door L/R");
+    EXPECT_EQ(leaksOn(2, "フロントドア"), std::vector<std::string>{"Door L/R"});
+}
+
 class ResultSheets : public StepFixture {
 protected:
     void SetUp() override {
