@@ -373,18 +373,10 @@ TEST_F(FrameworkTest, IndicatorPanesShowTheirTextsWhileTheirLockKeysAreOn) {
         auto* label = frame->statusBar.widget()->findChild<QLabel*>(QString("pane%1").arg(pane));
         return label ? label->text().toStdString() : std::string("(no pane)");
     };
-    struct Case {
-        Qt::Key key;
-        int pane;
-        const char* text;
-    };
-    const Case cases[] = {{Qt::Key_Kana_Lock, 1, "ｶﾅ"},
-                          {Qt::Key_CapsLock, 2, "CAP"},
-                          {Qt::Key_NumLock, 3, "NUM"},
-                          {Qt::Key_ScrollLock, 4, "SCRL"}};
-    for (const Case& c : cases)
+    const auto& cases = vq::test::kLockIndicators;
+    for (const vq::test::LockIndicator& c : cases)
         EXPECT_EQ(shown(c.pane), "") << c.text;
-    for (const Case& c : cases) {
+    for (const vq::test::LockIndicator& c : cases) {
         SCOPED_TRACE(c.text);
         press(c.key);
         vq::test::settle();

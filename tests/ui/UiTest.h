@@ -30,6 +30,18 @@ inline void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The lock keys and the status bar panes that show them, in the frames' order of indicators
+// (the message pane, Kana, Caps Lock, Num Lock, Scroll Lock).
+struct LockIndicator {
+    Qt::Key key;
+    int pane;
+    const char* text;
+};
+inline constexpr LockIndicator kLockIndicators[] = {{Qt::Key_Kana_Lock, 1, "ｶﾅ"},
+                                                    {Qt::Key_CapsLock, 2, "CAP"},
+                                                    {Qt::Key_NumLock, 3, "NUM"},
+                                                    {Qt::Key_ScrollLock, 4, "SCRL"}};
+
 // True when every opaque pixel of part is found in image at one offset: an icon drawn unscaled.
 inline bool containsImage(const QImage& image, const QImage& part)
 {
