@@ -20,7 +20,6 @@ constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0040;
 constexpr DWORD CBRS_GRIPPER = 0x00400000;
 constexpr DWORD TBSTYLE_FLAT = 0x0800;
 constexpr UINT SBPS_NORMAL = 0x0000;
-constexpr UINT SBPS_NOBORDERS = 0x0100;
 constexpr UINT SBPS_POPOUT = 0x0200;
 constexpr UINT SBPS_STRETCH = 0x0800;
 constexpr UINT SBPS_DISABLED = 0x04000000; // the pane keeps its text but shows none

@@ -59,10 +59,10 @@ bool* lockOf(int qtKey)
     }
 }
 
-// A lock key toggles its state when pressed. On X11 every other key also
-// carries the true Caps Lock and Num Lock states (the lock and second
-// modifier bits), which corrects a state toggled while another program had
-// the keyboard.
+// A lock key toggles its state when pressed. On X11 every other key from the
+// keyboard also carries the true Caps Lock and Num Lock states (the lock and
+// second modifier bits), which corrects a state toggled while another program
+// had the keyboard.
 void trackLockKeys(const QKeyEvent* e)
 {
     if (bool* lock = lockOf(e->key())) {
@@ -70,7 +70,7 @@ void trackLockKeys(const QKeyEvent* e)
             *lock = !*lock;
         return;
     }
-    if (e->nativeModifiers() != 0 && QGuiApplication::platformName() == "xcb") {
+    if (e->nativeScanCode() != 0 && QGuiApplication::platformName() == "xcb") {
         constexpr quint32 kLockMask = 1u << 1, kNumLockMask = 1u << 4;
         g_locks.caps = (e->nativeModifiers() & kLockMask) != 0;
         g_locks.num = (e->nativeModifiers() & kNumLockMask) != 0;
