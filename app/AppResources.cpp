@@ -238,6 +238,11 @@ vq::ResourceTable appResources()
             {IDS_CANCELLED, "処理が中断されました。"},
             {IDS_TIME_ESTIMATE, "残り約 %d時間%d分，経過 %d時間%d分"},
             {IDR_MAINFRAME, "VQLT2\n\nVQLT2\nVQLT ﾌｧｲﾙ (*.vqlt)\n.vqlt\nVQLT2.Document\nVQLT2 Document"},
+            // The tool bar's commands: the status bar's prompt, then the tool tip after the line feed.
+            {ID_FILE_NEW, "新しいプロジェクトを作成します\n新規作成"},
+            {ID_FILE_OPEN, "既存のプロジェクト ファイルを開きます\n開く"},
+            {ID_FILE_SAVE, "開いているプロジェクトを上書き保存します\n上書き保存"},
+            {ID_APP_ABOUT, "プログラムのバージョン情報を表示します\nバージョン情報"},
             {IDS_FILTER_VQN, "VQN ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ (*.vqn)|*.vqn||"},
             {IDS_FILTER_VQNRB, "VQNRB ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ (*.vqnrb)|*.vqnrb||"},
             {IDS_VQN_START_FAILED, "VQNの起動に失敗しました。"},

@@ -1,9 +1,11 @@
 #include "platform/ui/ControlBar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "platform/mfc/Resource.h"
@@ -28,14 +30,36 @@ public:
 
 class StatusBarWidget : public vq::HostedWidget<QStatusBar> {
 public:
-    explicit StatusBarWidget(QWidget* parent) : HostedWidget<QStatusBar>(false, parent) {}
+    explicit StatusBarWidget(QWidget* parent) : HostedWidget<QStatusBar>(false, parent)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    // A key may toggle a lock key: once the key has been handled, the indicators show the new state.
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && !m_refreshPending) {
+            m_refreshPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_refreshPending = false;
+                auto* bar = windowDestroyed ? nullptr : dynamic_cast<CStatusBar*>(wnd);
+                if (CFrameWnd* frame = bar ? bar->GetParentFrame() : nullptr)
+                    bar->OnUpdateCmdUI(frame, FALSE);
+            });
+        }
+        return HostedWidget<QStatusBar>::eventFilter(obj, e);
+    }
     // The window text is the message pane's.
     void setText(const std::string& text) override
     {
         WindowHost::setText(text);
-        if (auto* first = findChild<QLabel*>("pane0"))
+        if (auto* bar = dynamic_cast<CStatusBar*>(wnd); bar && bar->GetCount() > 0)
+            bar->SetPaneText(0, text.c_str());
+        else if (auto* first = findChild<QLabel*>("pane0"))
             first->setText(QString::fromStdString(text));
     }
+
+private:
+    bool m_refreshPending = false;
 };
 
 const bool g_barClasses =
@@ -55,6 +79,27 @@ void splitPrompt(UINT id, QString& status, QString& tip)
 }
 
 } // namespace
+
+// The update request of one status bar pane: enabling shows the pane's text, the text can be set.
+class CStatusBar::PaneCmdUI : public CCmdUI {
+public:
+    explicit PaneCmdUI(CStatusBar& bar) : m_bar(bar) {}
+    void Enable(BOOL bOn) override
+    {
+        m_bEnableChanged = TRUE;
+        UINT style = m_bar.GetPaneStyle(static_cast<int>(m_nIndex));
+        m_bar.SetPaneStyle(static_cast<int>(m_nIndex), bOn ? style & ~SBPS_DISABLED : style | SBPS_DISABLED);
+    }
+    void SetCheck(int nCheck) override
+    {
+        UINT style = m_bar.GetPaneStyle(static_cast<int>(m_nIndex));
+        m_bar.SetPaneStyle(static_cast<int>(m_nIndex), nCheck ? style | SBPS_POPOUT : style & ~SBPS_POPOUT);
+    }
+    void SetText(const char* lpszText) override { m_bar.SetPaneText(static_cast<int>(m_nIndex), lpszText); }
+
+private:
+    CStatusBar& m_bar;
+};
 
 void CControlBar::EnableDocking(DWORD dwDockStyle)
 {
@@ -180,7 +225,7 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 }
 
 // Pane 0 (the separator) stretches and shows messages; the others show their
-// indicator's text, sized for it.
+// indicator's text, sized for it, while their update handler enables them.
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 {
     auto* bar = dynamic_cast<QStatusBar*>(widget());
@@ -188,56 +233,93 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         return FALSE;
     for (QLabel* l : bar->findChildren<QLabel*>())
         delete l;
-    m_panes.assign(lpIDArray, lpIDArray + nIDCount);
+    m_panes.clear();
     for (int i = 0; i < nIDCount; ++i) {
         auto* label = new QLabel(bar);
         label->setObjectName(QString("pane%1").arg(i));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (i == 0) {
-            label->setText(QString::fromStdString(vq::loadResourceString(AFX_IDS_IDLEMESSAGE)));
+            m_panes.push_back(
+                {lpIDArray[i], SBPS_NORMAL, CString(vq::loadResourceString(AFX_IDS_IDLEMESSAGE))});
             bar->addWidget(label, 1);
         } else {
-            QString text = QString::fromStdString(vq::loadResourceString(lpIDArray[i]));
-            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 8);
+            CString text(vq::loadResourceString(lpIDArray[i]));
+            m_panes.push_back({lpIDArray[i], SBPS_NORMAL, text});
+            label->setMinimumWidth(
+                label->fontMetrics().horizontalAdvance(QString::fromStdString(text.str())) + 8);
             label->setAlignment(Qt::AlignCenter);
             bar->addPermanentWidget(label);
         }
+        showPane(i);
     }
     return TRUE;
 }
 
+void CStatusBar::showPane(int nIndex)
+{
+    auto* bar = dynamic_cast<QStatusBar*>(widget());
+    auto* label = bar ? bar->findChild<QLabel*>(QString("pane%1").arg(nIndex)) : nullptr;
+    if (!label || nIndex < 0 || nIndex >= GetCount())
+        return;
+    const Pane& pane = m_panes[static_cast<size_t>(nIndex)];
+    label->setText((pane.style & SBPS_DISABLED) ? QString() : QString::fromStdString(pane.text.str()));
+}
+
 UINT CStatusBar::GetItemID(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<size_t>(nIndex)] : 0;
+    return nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<size_t>(nIndex)].id : 0;
 }
 
 BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL)
 {
-    auto* bar = dynamic_cast<QStatusBar*>(widget());
-    auto* label = bar ? bar->findChild<QLabel*>(QString("pane%1").arg(nIndex)) : nullptr;
-    if (!label)
+    if (nIndex < 0 || nIndex >= GetCount())
         return FALSE;
-    label->setText(QString::fromUtf8(lpszNewText ? lpszNewText : ""));
+    m_panes[static_cast<size_t>(nIndex)].text = lpszNewText ? lpszNewText : "";
+    showPane(nIndex);
     return TRUE;
 }
 
 CString CStatusBar::GetPaneText(int nIndex) const
 {
-    auto* bar = dynamic_cast<QStatusBar*>(widget());
-    auto* label = bar ? bar->findChild<QLabel*>(QString("pane%1").arg(nIndex)) : nullptr;
-    return label ? CString(std::string_view(label->text().toStdString())) : CString();
+    return nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<size_t>(nIndex)].text : CString();
 }
 
-void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT, int cxWidth)
+void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth)
 {
     auto* bar = dynamic_cast<QStatusBar*>(widget());
     auto* label = bar ? bar->findChild<QLabel*>(QString("pane%1").arg(nIndex)) : nullptr;
-    if (!label)
+    if (!label || nIndex >= GetCount())
         return;
-    if (nIndex < GetCount())
-        m_panes[static_cast<size_t>(nIndex)] = nID;
+    m_panes[static_cast<size_t>(nIndex)].id = nID;
+    SetPaneStyle(nIndex, nStyle);
     if (cxWidth > 0)
         label->setMinimumWidth(cxWidth);
+}
+
+UINT CStatusBar::GetPaneStyle(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<size_t>(nIndex)].style : 0;
+}
+
+void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle)
+{
+    if (nIndex < 0 || nIndex >= GetCount() || m_panes[static_cast<size_t>(nIndex)].style == nStyle)
+        return;
+    m_panes[static_cast<size_t>(nIndex)].style = nStyle;
+    showPane(nIndex);
+}
+
+// The separator pane has no command; every other pane asks the frame (the key
+// indicators' handlers enable a pane while its key is toggled on).
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
+{
+    PaneCmdUI state(*this);
+    state.m_pOther = this;
+    for (int i = 0; i < GetCount(); ++i) {
+        state.m_nIndex = static_cast<UINT>(i);
+        state.m_nID = m_panes[static_cast<size_t>(i)].id;
+        state.DoUpdate(pTarget, FALSE);
+    }
 }
 
 // --- CDialogBar -------------------------------------------------------------------------

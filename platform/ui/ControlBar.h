@@ -1,8 +1,10 @@
 #pragma once
 // The frame's control bars: the tool bar (buttons from a tool bar resource
-// and its bitmap, dockable on any side), the status bar (a message pane
-// and indicator panes) and the dialog bar (the controls of a dialog template
-// in a bar on one side of the frame; its notifications go to the frame).
+// and its bitmap, with the tool tips of the commands' prompts, dockable on any
+// side), the status bar (a message pane and indicator panes, which show their
+// texts while the frame's update handlers enable them) and the dialog bar (the
+// controls of a dialog template in a bar on one side of the frame; its
+// notifications go to the frame).
 #include <vector>
 
 #include "platform/ui/Wnd.h"
@@ -22,7 +24,9 @@ constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0040;
 constexpr DWORD CBRS_GRIPPER = 0x00400000;
 constexpr DWORD TBSTYLE_FLAT = 0x0800;
 constexpr UINT SBPS_NORMAL = 0x0000;
+constexpr UINT SBPS_POPOUT = 0x0200;
 constexpr UINT SBPS_STRETCH = 0x0800;
+constexpr UINT SBPS_DISABLED = 0x04000000; // the pane keeps its text but shows none
 
 class CFrameWnd;
 
@@ -65,9 +69,22 @@ public:
     BOOL SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate = TRUE);
     CString GetPaneText(int nIndex) const;
     void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
+    UINT GetPaneStyle(int nIndex) const;
+    void SetPaneStyle(int nIndex, UINT nStyle);
+    // Asks the frame's update handlers for the state of every indicator pane.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
 private:
-    std::vector<UINT> m_panes;
+    class PaneCmdUI;
+    struct Pane {
+        UINT id;
+        UINT style;
+        CString text;
+    };
+    // Shows a pane's text, or none while the pane is disabled.
+    void showPane(int nIndex);
+
+    std::vector<Pane> m_panes;
 };
 
 class CDialogBar : public CControlBar {

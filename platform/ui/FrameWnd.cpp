@@ -29,6 +29,10 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
     ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(static_cast<int>(0x80000000), static_cast<int>(0x80000000), 0, 0);
@@ -381,6 +385,15 @@ void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
         return;
     }
     pCmdUI->SetCheck(bar->widget() && !bar->widget()->isHidden());
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    UINT vk = pCmdUI->m_nID == ID_INDICATOR_CAPS   ? VK_CAPITAL
+              : pCmdUI->m_nID == ID_INDICATOR_NUM  ? VK_NUMLOCK
+              : pCmdUI->m_nID == ID_INDICATOR_SCRL ? VK_SCROLL
+                                                   : VK_KANA;
+    pCmdUI->Enable((GetKeyState(static_cast<int>(vk)) & 1) != 0);
 }
 
 BOOL CFrameWnd::OnBarCheck(UINT nID)

@@ -63,6 +63,8 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
     afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    // A key indicator of the status bar is enabled (shows its text) while its lock key is toggled on.
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     afx_msg BOOL OnBarCheck(UINT nID);
     DECLARE_MESSAGE_MAP()
 

@@ -59,12 +59,50 @@ std::vector<QEvent*>& keysInDelivery()
     return keys;
 }
 
+// The toggle states of the lock keys, as the keyboard's lights show them.
+struct LockKeys {
+    bool caps = false, num = false, scroll = false, kana = false;
+};
+LockKeys g_locks;
+
+bool* lockOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_CapsLock: return &g_locks.caps;
+    case Qt::Key_NumLock: return &g_locks.num;
+    case Qt::Key_ScrollLock: return &g_locks.scroll;
+    case Qt::Key_Kana_Lock: return &g_locks.kana;
+    default: return nullptr;
+    }
+}
+
+// A lock key toggles its state when pressed. On X11 every other key from the
+// keyboard also carries the true Caps Lock and Num Lock states (the lock and
+// second modifier bits), which corrects a state toggled while another program
+// had the keyboard.
+void trackLockKeys(const QKeyEvent* e)
+{
+    if (bool* lock = lockOf(e->key())) {
+        if (e->type() == QEvent::KeyPress && !e->isAutoRepeat())
+            *lock = !*lock;
+        return;
+    }
+    if (e->nativeScanCode() != 0 && QGuiApplication::platformName() == "xcb") {
+        constexpr quint32 kLockMask = 1u << 1, kNumLockMask = 1u << 4;
+        g_locks.caps = (e->nativeModifiers() & kLockMask) != 0;
+        g_locks.num = (e->nativeModifiers() & kNumLockMask) != 0;
+    }
+}
+
 // Input for a window disabled by a modal dialog is dropped, as Win32 does for
 // a disabled owner; keys pass the hooks and PreTranslateMessage first.
 class AppEventFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* e) override
     {
+        // Every key reaches its window once, before the widgets see it.
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && obj->isWindowType())
+            trackLockKeys(static_cast<QKeyEvent*>(e));
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w || !obj->isWidgetType())
             return false;
@@ -493,6 +531,7 @@ vq::EventModifiers::EventModifiers(Qt::KeyboardModifiers modifiers) { routedModi
 
 vq::EventModifiers::~EventModifiers() { routedModifiers().pop_back(); }
 
+// The high bit tells a modifier held down, the low bit a lock key toggled on.
 SHORT GetKeyState(int nVirtKey)
 {
     const auto& routed = routedModifiers();
@@ -500,5 +539,9 @@ SHORT GetKeyState(int nVirtKey)
     bool down = (nVirtKey == static_cast<int>(VK_SHIFT) && (m & Qt::ShiftModifier)) ||
                 (nVirtKey == static_cast<int>(VK_CONTROL) && (m & Qt::ControlModifier)) ||
                 (nVirtKey == static_cast<int>(VK_MENU) && (m & Qt::AltModifier));
-    return down ? static_cast<SHORT>(0x8000) : 0;
+    bool toggled = (nVirtKey == static_cast<int>(VK_CAPITAL) && g_locks.caps) ||
+                   (nVirtKey == static_cast<int>(VK_NUMLOCK) && g_locks.num) ||
+                   (nVirtKey == static_cast<int>(VK_SCROLL) && g_locks.scroll) ||
+                   (nVirtKey == static_cast<int>(VK_KANA) && g_locks.kana);
+    return static_cast<SHORT>((down ? 0x8000 : 0) | (toggled ? 1 : 0));
 }

@@ -3,7 +3,8 @@
 // (internal): the style, the palette from the fixed system colours, the
 // default font, and the application event filter that keeps Win32 modality
 // (input to disabled windows is dropped) and passes keys through the keyboard
-// hooks and PreTranslateMessage before any widget sees them.
+// hooks and PreTranslateMessage before any widget sees them, and follows the
+// lock keys' toggle states that GetKeyState reports.
 #include <QColor>
 #include <QFont>
 #include <QString>

@@ -9,8 +9,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -45,10 +52,21 @@ constexpr UINT ID_TEST_USER_EXCEPTION = 40005, ID_TEST_FILE_EXCEPTION = 40006;
 constexpr UINT ID_TEST_DISPATCH_EXCEPTION = 40007, ID_TEST_OLE_EXCEPTION = 40008;
 constexpr UINT kSmallDialog = 301;
 
+// Three images a person tells apart (a page, a folder, a disk) on a transparent ground.
 const QByteArray& toolBarPng() {
     static const QByteArray png = [] {
         QImage strip(3 * 16, 15, QImage::Format_ARGB32);
-        strip.fill(QColor(200, 200, 240));
+        strip.fill(Qt::transparent);
+        QPainter p(&strip);
+        p.setPen(QColor(0, 0, 0));
+        p.setBrush(QColor(255, 255, 255));
+        p.drawRect(3, 1, 9, 12);
+        p.setBrush(QColor(230, 190, 40));
+        p.drawRect(16 + 1, 4, 13, 9);
+        p.setBrush(QColor(30, 60, 200));
+        p.drawRect(32 + 2, 1, 11, 12);
+        p.fillRect(32 + 5, 2, 5, 4, QColor(255, 255, 255));
+        p.end();
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -64,7 +82,9 @@ vq::ResourceTable frameworkResources() {
         "framework test",
         {{kDocResource, "Test\n\nTest\nTest ﾌｧｲﾙ (*.tst)\n.tst\nTest.Document\nTest Document"},
          {AFX_IDS_APP_TITLE, "Test"},
-         {ID_FILE_NEW, "新規作成\n新規"}}};
+         {ID_FILE_NEW, "新規作成\n新規"},
+         {ID_FILE_OPEN, "ファイルを開きます\n開く"},
+         {ID_FILE_SAVE, "上書き保存します\n上書き保存"}}};
     vq::DialogTemplate form = dialog("", 0, 0, 160, 60, WS_CHILD | DS_CONTROL);
     form.items = {pushButton("Step", 1000, 5, 5, 60, 14), pushButton("Other", 1001, 70, 5, 60, 14)};
     t.dialogs[kForm] = form;
@@ -305,6 +325,84 @@ TEST_F(FrameworkTest, ANewDocumentMakesFrameViewAndTitle) {
     EXPECT_EQ(app.m_pMainWnd, frame);
     EXPECT_EQ(doc->newDocuments, 2);
     EXPECT_EQ(view->initialUpdates, 2);
+}
+
+// Each button draws its own image of the bitmap, and shows the text after the line feed of its command's
+// prompt as its tool tip and the text before it in the status bar.
+TEST_F(FrameworkTest, ToolBarButtonsDrawTheirImagesAndShowTheirPromptsTips) {
+    ASSERT_NE(newDocument(), nullptr);
+    auto* frame = dynamic_cast<TestFrame*>(app.m_pMainWnd);
+    vq::test::settle();
+    auto* bar = dynamic_cast<QToolBar*>(frame->toolBar.widget());
+    ASSERT_NE(bar, nullptr);
+    const QImage strip = QImage::fromData(toolBarPng());
+    struct Case {
+        int index, image;
+        const char *tip, *status;
+    };
+    const Case cases[] = {{0, 0, "新規", "新規作成"},
+                          {1, 1, "開く", "ファイルを開きます"},
+                          {3, 2, "上書き保存", "上書き保存します"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions()[c.index]));
+        ASSERT_NE(button, nullptr);
+        const QImage drawn = button->grab().toImage();
+        for (int image = 0; image < 3; ++image)
+            EXPECT_EQ(vq::test::containsImage(drawn, strip.copy(image * 16, 0, 16, 15)), image == c.image)
+                << image;
+        QPoint centre = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, centre, button->mapToGlobal(centre));
+        QCoreApplication::sendEvent(button, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), c.tip);
+        EXPECT_EQ(button->statusTip().toStdString(), c.status);
+    }
+    QToolTip::hideText();
+}
+
+// A key indicator shows its text while its lock key is on, and none while it is off; the message pane
+// keeps the idle prompt.
+TEST_F(FrameworkTest, IndicatorPanesShowTheirTextsWhileTheirLockKeysAreOn) {
+    ASSERT_NE(newDocument(), nullptr);
+    auto* frame = dynamic_cast<TestFrame*>(app.m_pMainWnd);
+    vq::test::settle();
+    QWindow* window = frame->widget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // Lock keys type no text; the keyboard's window gets the press and the release.
+    auto press = [&](Qt::Key key) {
+        QTest::sendKeyEvent(QTest::Click, window, key, QString(), Qt::NoModifier);
+    };
+    auto shown = [&](int pane) {
+        auto* label = frame->statusBar.widget()->findChild<QLabel*>(QString("pane%1").arg(pane));
+        return label ? label->text().toStdString() : std::string("(no pane)");
+    };
+    const auto& cases = vq::test::kLockIndicators;
+    for (const vq::test::LockIndicator& c : cases)
+        EXPECT_EQ(shown(c.pane), "") << c.text;
+    for (const vq::test::LockIndicator& c : cases) {
+        SCOPED_TRACE(c.text);
+        press(c.key);
+        vq::test::settle();
+        EXPECT_EQ(shown(c.pane), c.text);
+        EXPECT_EQ(frame->statusBar.GetPaneStyle(c.pane) & SBPS_DISABLED, 0u);
+        QTest::keyClick(window, Qt::Key_A); // any other key leaves the lock as it is
+        vq::test::settle();
+        EXPECT_EQ(shown(c.pane), c.text);
+        press(c.key);
+        vq::test::settle();
+        EXPECT_EQ(shown(c.pane), "");
+        EXPECT_EQ(frame->statusBar.GetPaneText(c.pane), c.text); // kept while hidden
+    }
+    EXPECT_EQ(shown(0), "レディ");
+    // Two on at once.
+    press(Qt::Key_CapsLock);
+    press(Qt::Key_NumLock);
+    vq::test::settle();
+    EXPECT_EQ(shown(2), "CAP");
+    EXPECT_EQ(shown(3), "NUM");
+    press(Qt::Key_CapsLock);
+    press(Qt::Key_NumLock);
+    vq::test::settle();
 }
 
 TEST_F(FrameworkTest, CommandsRouteThroughViewDocumentFrameAndApplication) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the window-layer tests share: a scripted driver whose failures are
-// test failures, and a way to let the event loop finish what is waiting.
+// test failures, a way to let the event loop finish what is waiting, and a
+// search for an icon in a window's picture.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -27,6 +28,36 @@ inline void settle()
 {
     processPendingMessages();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The lock keys and the status bar panes that show them, in the frames' order of indicators
+// (the message pane, Kana, Caps Lock, Num Lock, Scroll Lock).
+struct LockIndicator {
+    Qt::Key key;
+    int pane;
+    const char* text;
+};
+inline constexpr LockIndicator kLockIndicators[] = {{Qt::Key_Kana_Lock, 1, "ｶﾅ"},
+                                                    {Qt::Key_CapsLock, 2, "CAP"},
+                                                    {Qt::Key_NumLock, 3, "NUM"},
+                                                    {Qt::Key_ScrollLock, 4, "SCRL"}};
+
+// True when every opaque pixel of part is found in image at one offset: an icon drawn unscaled.
+inline bool containsImage(const QImage& image, const QImage& part)
+{
+    QImage big = image.convertToFormat(QImage::Format_ARGB32);
+    QImage small = part.convertToFormat(QImage::Format_ARGB32);
+    for (int y0 = 0; y0 + small.height() <= big.height(); ++y0)
+        for (int x0 = 0; x0 + small.width() <= big.width(); ++x0) {
+            bool same = true;
+            for (int y = 0; y < small.height() && same; ++y)
+                for (int x = 0; x < small.width() && same; ++x)
+                    if (qAlpha(small.pixel(x, y)) == 255)
+                        same = big.pixel(x0 + x, y0 + y) == small.pixel(x, y);
+            if (same)
+                return true;
+        }
+    return false;
 }
 
 // The folder of the screenshots in the build tree.
