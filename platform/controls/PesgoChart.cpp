@@ -23,7 +23,7 @@ using chart::ChartEngine;
 class PesgoWidget;
 
 // The control's automation interface: property puts by id, indexed puts, four methods.
-class PesgoObject : public IDispatch {
+class PesgoObject final : public IDispatch {
 public:
     explicit PesgoObject(PesgoWidget* w) : m_widget(w) {}
     void detach() { m_widget = nullptr; }

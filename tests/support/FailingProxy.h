@@ -30,7 +30,7 @@ struct ProxyRules {
     void fail(const std::string& member, int k, Failure how) { failures[member] = {k, how}; }
 };
 
-class FailingProxy : public IDispatch {
+class FailingProxy final : public IDispatch {
 public:
     FailingProxy(IDispatch* inner, std::shared_ptr<ProxyRules> rules)
         : m_inner(inner), m_rules(std::move(rules)) {

@@ -357,7 +357,7 @@ struct SolverFile {
                 return v;
             };
             if (fields[0] == "modelproject")
-                f.models.push_back({fields.size() > 1 ? fields[1] : ""});
+                f.models.emplace_back().name = fields.size() > 1 ? fields[1] : "";
             else if (f.models.empty())
                 continue;
             else if (fields[0] == "clfmag")

@@ -93,8 +93,9 @@ TEST_F(LeakStudy, TheFitBringsEveryEvaluatedBandCloserToTheMeasurementAndWritesT
         for (int b = 0; b < 21; ++b) {
             double before = std::fabs(base[i][b] - study.m_tblMeasured[i][b]);
             double after = std::fabs(study.m_tblAutoSpl[i][b] - study.m_tblMeasured[i][b]);
-            if (b >= s && b <= e)
+            if (b >= s && b <= e) {
                 EXPECT_LT(after, before) << i << " " << b;
+            }
         }
 
     // Leak_OUTPUT: 4 blocks, 6 leak columns, the widths and level differences of the fit.
