@@ -12,6 +12,7 @@ public:
     CQoDataTipCtrl();
     ~CQoDataTipCtrl() override;
 
+    using CWnd::Create;
     BOOL Create(CWnd* pOwner);
     void SetCaptureMouse(BOOL bCapture) { m_bCapture = bCapture; }
     void SetOffset(int dx, int dy) { m_ptOffset = CPoint(dx, dy); }
