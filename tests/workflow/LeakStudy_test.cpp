@@ -7,6 +7,7 @@
 
 #include "app/DlgLeakSpl.h"
 #include "app/DlgUdLeakWidth.h"
+#include "app/DlgProgress.h"
 #include "app/ResourceIds.h"
 #include "companions/solver/SolverCounters.h"
 #include "companions/vqnrb/PrePostProject.h"
@@ -185,6 +186,36 @@ TEST_F(LeakStudy, AnEmptiedPartNameEndsTheLeaksReadAndWrittenAtThatBlock) {
     EXPECT_EQ(cell(104 + 7 + 8, 3, "Leak_OUTPUT"), "");
     EXPECT_EQ(cell(104 + 29 + 8, 3, "Leak_OUTPUT"), "");
     EXPECT_FALSE(cell(4 + 7 + 8, 3, "Leak_OUTPUT").empty());
+}
+
+TEST_F(LeakStudy, CancelInTheProgressWindowEndsTheFitWithoutWritingThePrePostProject) {
+    CVQLT2Matrix base = initialSpl();
+    input()->m_deltaSpl = base;
+    for (auto& row : input()->m_deltaSpl)
+        for (double& v : row)
+            v -= 1.5;
+    input()->m_strFreqStart = "100";
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
+                    IDS_LEAK_RUN_STUDY})
+        driver.expectBox(id, IDOK);
+    // One pump per band: the engineer cancels at the third.
+    driver.expectPump(IDD_DLG_PROGRESS);
+    driver.expectPump(IDD_DLG_PROGRESS);
+    uint64_t savesAfterTwoBands = 0;
+    driver.expectPump(IDD_DLG_PROGRESS)
+        .call([&](CWnd&) { savesAfterTwoBands = vq::solver::solverCounters().saves; })
+        .click(IDCANCEL);
+    driver.expectBox(IDS_CANCELLED, IDOK);
+    const fs::path prePost = project()->GetBasePrePostPath(TRUE).str();
+    const std::string before = readFile(prePost);
+    vq::solver::resetSolverCounters();
+    CVQLT2LeakParameterStudy study(project());
+    EXPECT_FALSE(study.Execute());
+    EXPECT_GT(savesAfterTwoBands, 0u);
+    EXPECT_EQ(vq::solver::solverCounters().saves, savesAfterTwoBands) << "nothing solved after the cancel";
+    EXPECT_EQ(CDlgProgress::instance(), nullptr);
+    app.TerminateServers();
+    EXPECT_EQ(readFile(prePost), before);
 }
 
 TEST_F(LeakStudy, CancelAtEachQuestionEndsTheStudy) {
