@@ -7,6 +7,7 @@
 
 #include "app/DlgLeakSpl.h"
 #include "app/DlgUdLeakWidth.h"
+#include "app/DlgProgress.h"
 #include "app/ResourceIds.h"
 #include "companions/solver/SolverCounters.h"
 #include "companions/vqnrb/PrePostProject.h"
@@ -186,6 +187,96 @@ TEST_F(LeakStudy, AnEmptiedPartNameEndsTheLeaksReadAndWrittenAtThatBlock) {
     EXPECT_EQ(cell(104 + 7 + 8, 3, "Leak_OUTPUT"), "");
     EXPECT_EQ(cell(104 + 29 + 8, 3, "Leak_OUTPUT"), "");
     EXPECT_FALSE(cell(4 + 7 + 8, 3, "Leak_OUTPUT").empty());
+}
+
+TEST_F(LeakStudy, CancelInTheProgressWindowEndsTheFitWithoutWritingThePrePostProject) {
+    CVQLT2Matrix base = initialSpl();
+    input()->m_deltaSpl = base;
+    for (auto& row : input()->m_deltaSpl)
+        for (double& v : row)
+            v -= 1.5;
+    input()->m_strFreqStart = "100";
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
+                    IDS_LEAK_RUN_STUDY})
+        driver.expectBox(id, IDOK);
+    // One pump per band: the engineer cancels at the third.
+    driver.expectPump(IDD_DLG_PROGRESS);
+    driver.expectPump(IDD_DLG_PROGRESS);
+    uint64_t savesAfterTwoBands = 0;
+    driver.expectPump(IDD_DLG_PROGRESS)
+        .call([&](CWnd&) { savesAfterTwoBands = vq::solver::solverCounters().saves; })
+        .click(IDCANCEL);
+    driver.expectBox(IDS_CANCELLED, IDOK);
+    const fs::path prePost = project()->GetBasePrePostPath(TRUE).str();
+    const std::string before = readFile(prePost);
+    vq::solver::resetSolverCounters();
+    CVQLT2LeakParameterStudy study(project());
+    EXPECT_FALSE(study.Execute());
+    EXPECT_GT(savesAfterTwoBands, 0u);
+    EXPECT_EQ(vq::solver::solverCounters().saves, savesAfterTwoBands) << "nothing solved after the cancel";
+    EXPECT_EQ(CDlgProgress::instance(), nullptr);
+    app.TerminateServers();
+    EXPECT_EQ(readFile(prePost), before);
+}
+
+TEST_F(LeakStudy, TheLeakSheetHoldsOneBlockPerMeasuredPartAndARerunRemovesTheBlocksItNoLongerNeeds) {
+    // Two parts measured: the first two records' parts, one leak each.
+    std::vector<int> firstOfPart;
+    for (int i = 0; i < records.GetSize() && firstOfPart.size() < 2; ++i)
+        if (firstOfPart.empty() || records[firstOfPart[0]].m_strPartName != records[i].m_strPartName)
+            firstOfPart.push_back(i);
+    ASSERT_EQ(firstOfPart.size(), 2u);
+    auto describe = [&](std::vector<int> leaks) {
+        input()->m_listDescription.RemoveAll();
+        input()->m_deltaSpl.clear();
+        for (int i : leaks) {
+            input()->m_listDescription.AddTail(records[i].m_strLeakName + "[" + records[i].m_strPartName + "]");
+            input()->m_deltaSpl.push_back(std::vector<double>(21, 1.25 + i));
+        }
+    };
+    auto readIn = [&] {
+        driver.expectBox(IDS_LEAK_CLEAR_LEAKS, IDOK);
+        driver.expectBox(IDS_LEAK_LEAKS_READ, IDOK);
+        CVQLT2LeakParameterStudy study(project());
+        study.m_strVQNRBPath = project()->GetBasePrePostPath(TRUE);
+        EXPECT_TRUE(study.GetLeakInfo());
+    };
+    const std::string caption = cell(17, 2, "Leak_INPUT");
+    const std::string templateRow40 = cell(40, 2, "Leak_INPUT");
+    describe(firstOfPart);
+    readIn();
+    const tagVQNRBLeak& a = records[firstOfPart[0]];
+    const tagVQNRBLeak& b = records[firstOfPart[1]];
+    struct Golden {
+        int row, column;
+        std::string text;
+    };
+    CString measuredB;
+    measuredB.Format("%g", 1.25 + firstOfPart[1]);
+    const Golden golden[] = {
+        {17, 3, a.m_strPartName.str()},   {19, 3, a.m_strLeakName.str()},   {20, 3, a.m_strCavity.str()},
+        {21, 3, a.m_strSurfaceCavity.str()}, {19, 4, ""},                  {46, 3, "1.25"},
+        {67, 2, caption},                 {67, 3, b.m_strPartName.str()},   {69, 3, b.m_strLeakName.str()},
+        {96 + 20, 3, measuredB.str()},    {117, 2, ""},                     {8, 3, "[VQLT]leak.vqnrb"},
+    };
+    for (const Golden& g : golden)
+        EXPECT_EQ(cell(g.row, g.column, "Leak_INPUT"), g.text) << g.row << "," << g.column;
+
+    // Again with the first part only: the second block goes, the template block stays whole.
+    describe({firstOfPart[0]});
+    readIn();
+    EXPECT_EQ(cell(17, 3, "Leak_INPUT"), a.m_strPartName.str());
+    EXPECT_EQ(cell(40, 2, "Leak_INPUT"), templateRow40);
+    EXPECT_EQ(cell(67, 2, "Leak_INPUT"), "");
+    EXPECT_EQ(cell(67, 3, "Leak_INPUT"), "");
+
+    // No description that names a leak: no block, nothing deleted, the emptied block stays.
+    input()->m_listDescription.RemoveAll();
+    input()->m_listDescription.AddTail("ない穴[ない部品]");
+    readIn();
+    EXPECT_EQ(cell(17, 2, "Leak_INPUT"), caption);
+    EXPECT_EQ(cell(17, 3, "Leak_INPUT"), "");
+    EXPECT_EQ(cell(40, 2, "Leak_INPUT"), templateRow40);
 }
 
 TEST_F(LeakStudy, CancelAtEachQuestionEndsTheStudy) {
