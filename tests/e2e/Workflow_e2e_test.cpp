@@ -306,11 +306,13 @@ protected:
             .click(IDOK);
         for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ})
             driver.expectBox(id, IDOK);
-        driver.expectBox(IDS_LEAK_RUN_STUDY, IDOK, [this] { shootExcel("excel_Leak_INPUT.png"); });
+        driver.expectBox(IDS_LEAK_RUN_STUDY, IDOK, [this] {
+            shootExcel("excel_Leak_INPUT_pass" + std::to_string(currentPass) + ".png");
+        });
         driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH)
             .call([this](CWnd& d) {
-                EXPECT_TRUE(d.widget()->grab().toImage().save(
-                    QString::fromStdString((out / "leak_widths.png").string())));
+                EXPECT_TRUE(d.widget()->grab().toImage().save(QString::fromStdString(
+                    (out / ("leak_widths_pass" + std::to_string(currentPass) + ".png")).string())));
             })
             .click(IDOK);
         driver.expectBox(IDS_LEAK_STUDY_DONE, IDOK);
@@ -318,7 +320,7 @@ protected:
         vq::solver::resetSolverCounters();
         press(IDC_BUTTON_1003);
         ASSERT_EQ(project()->GetStatus(), 1030u);
-        shoot("main_step1030.png");
+        shoot("main_step1030_pass" + std::to_string(currentPass) + ".png");
         report << "step 1030: leak study, " << vq::solver::solverCounters().solves << " solves, "
                << vq::solver::solverCounters().saves << " saves\n";
         checkLeakFit(asserted);
@@ -394,7 +396,9 @@ protected:
         driver.expectBox(IDS_JCT_MODEL_INFO, IDOK);
         driver.expectBox(IDS_JCT_VQNRB_FILE, IDOK);
         driver.expectFileDialog({(docFolder / "[VQLT]vqmodel.vqnrb").string()});
-        driver.expectBox(IDS_JCT_FILL_SHEET, IDOK, [this] { shootExcel("excel_Jct_INPUT.png"); });
+        driver.expectBox(IDS_JCT_FILL_SHEET, IDOK, [this] {
+            shootExcel("excel_Jct_INPUT_pass" + std::to_string(currentPass) + ".png");
+        });
         driver.expectBox(IDS_JCT_RUN, IDOK);
         driver.expectBox(IDS_JCT_RECALCULATE, IDYES);
         driver.expectBox(IDS_JCT_DONE, IDOK);
@@ -419,7 +423,7 @@ protected:
         driver.expectBox(IDS_STEP3_DONE, IDOK);
         press(IDC_BUTTON_1003);
         ASSERT_EQ(project()->GetStatus(), 1030u);
-        shoot("main_step1030.png");
+        shoot("main_step1030_pass" + std::to_string(currentPass) + ".png");
         checkDampingCorrection(damping, modified, stage);
         report << "coupling correction, final cavity-pair factors (reported):\n";
         for (const auto& [pair, factors] : readDumpRows("FinalAJ")) {
@@ -491,7 +495,7 @@ protected:
         driver.expectBox(IDS_STEP4_DONE, IDOK);
         press(IDC_BUTTON_1005);
         ASSERT_EQ(project()->GetStatus(), 1050u);
-        shoot("main_step1050.png");
+        shoot("main_step1050_pass" + std::to_string(currentPass) + ".png");
     }
 
     // Button 1006: the newest model's accuracy against the bound the fit's tolerance implies (asserted
@@ -500,9 +504,9 @@ protected:
         driver.expectBox(IDS_STEP5_DONE, IDOK);
         press(IDC_BUTTON_1006);
         ASSERT_EQ(project()->GetStatus(), 1060u);
-        shoot("main_step1060.png");
+        shoot("main_step1060_pass" + std::to_string(currentPass) + ".png");
         if (excelWindow())
-            shootExcel("excel_VQLT_OUTPUT.png");
+            shootExcel("excel_VQLT_OUTPUT_pass" + std::to_string(currentPass) + ".png");
         CVQLT2AseaModelGroup* group = project()->GetAseaModelGroup();
         const CVQLT2AseaModel* first = group->GetModel(0);
         const CVQLT2AseaModel* newest = group->GetModel(group->GetCount() - 1);
@@ -590,6 +594,7 @@ protected:
     NormalTruth normalTruth;
     std::vector<MeasuredCase> measured, columns;
     std::vector<double> initialAccuracy;
+    int currentPass = 0; // the correction pass under way, for the screenshots' names
     std::ostringstream report;
 };
 
@@ -629,6 +634,7 @@ TEST_P(WorkflowEndToEnd, RunsThroughTheMainWindowAndReopens) {
     const int passes = leak ? 2 : 1;
     for (int pass = 1; pass <= passes; ++pass) {
         report << "-- correction pass " << pass << "\n";
+        currentPass = pass;
         const bool asserted = leak && pass == 1;
         if (leak) {
             ASSERT_NO_FATAL_FAILURE(leakStudy(pass == 1, asserted));
