@@ -26,10 +26,13 @@
 #include <sstream>
 
 #include "app/ColorButton.h"
+#include "app/DlgLeakSpl.h"
 #include "app/DlgVQFlowchart.h"
 #include "app/DlgWizard.h"
 #include "bridges/ExcelWrapper.h"
+#include "companions/solver/Project.h"
 #include "companions/solver/SolverCounters.h"
+#include "companions/vqnrb/PrePostProject.h"
 #include "platform/ole/ClassRegistry.h"
 #include "platform/ui/FrameworkIds.h"
 #include "tests/app/AppFixture.h"
@@ -311,8 +314,17 @@ protected:
         });
         driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH)
             .call([this](CWnd& d) {
-                EXPECT_TRUE(d.widget()->grab().toImage().save(QString::fromStdString(
-                    (out / ("leak_widths_pass" + std::to_string(currentPass) + ".png")).string())));
+                const std::string pass = std::to_string(currentPass);
+                EXPECT_TRUE(d.widget()->grab().toImage().save(
+                    QString::fromStdString((out / ("leak_widths_pass" + pass + ".png")).string())));
+            })
+            .click(IDC_SHOW_SPL)
+            .call([this](CWnd&) {
+                CDlgLeakSpl* spl = CDlgLeakSpl::GetInstance();
+                ASSERT_NE(spl, nullptr);
+                vq::test::settle();
+                EXPECT_TRUE(spl->widget()->grab().toImage().save(QString::fromStdString(
+                    (out / ("leak_spl_pass" + std::to_string(currentPass) + ".png")).string())));
             })
             .click(IDOK);
         driver.expectBox(IDS_LEAK_STUDY_DONE, IDOK);
@@ -687,6 +699,25 @@ TEST_P(WorkflowEndToEnd, RunsThroughTheMainWindowAndReopens) {
     }
     report << "reopened: status " << reopened.GetProject()->GetStatus() << ", " << stored->GetCount()
            << " step models\n";
+
+    // Every companion file the run left loads with its own reader.
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(docFolder)) {
+        const std::string path = e.path().string(), ext = e.path().extension().string();
+        try {
+            if (ext == ".vqn") {
+                vq::solver::Project::open(path)->InternalRelease();
+                ++files;
+            } else if (ext == ".vqnrb") {
+                vq::vqnrb::loadProject(path);
+                ++files;
+            }
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << path << ": " << error.what();
+        }
+    }
+    EXPECT_GT(files, 5);
+    report << "companion files read back: " << files << "\n";
 
     // The workbook is whole: another program reads it.
     const std::string script = "import openpyxl,sys; wb=openpyxl.load_workbook(open(sys.argv[1],'rb'));"
