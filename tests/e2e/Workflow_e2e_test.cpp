@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -30,7 +31,9 @@
 #include "app/DlgVQFlowchart.h"
 #include "app/DlgWizard.h"
 #include "bridges/ExcelWrapper.h"
+#include "companions/solver/ModelProject.h"
 #include "companions/solver/Project.h"
+#include "companions/solver/SeaData.h"
 #include "companions/solver/SolverCounters.h"
 #include "companions/vqnrb/PrePostProject.h"
 #include "platform/ole/ClassRegistry.h"
@@ -437,13 +440,68 @@ protected:
         ASSERT_EQ(project()->GetStatus(), 1030u);
         shoot("main_step1030_pass" + std::to_string(currentPass) + ".png");
         checkDampingCorrection(damping, modified, stage);
-        report << "coupling correction, final cavity-pair factors (reported):\n";
-        for (const auto& [pair, factors] : readDumpRows("FinalAJ")) {
-            report << "  " << pair;
-            for (double f : factors)
-                report << "\t" << f;
-            report << "\n";
+        checkCouplingCorrection();
+    }
+
+    // The coupling correction's factor of a cavity pair in band b: 10^(0.1·β·mean) over the measured
+    // columns the pair's first cavity excites (β = 1), clamped to the sheet's limits 0.5 and 2.
+    double expectedPairFactor(const std::string& first, int b) const {
+        double sum = 0;
+        int count = 0;
+        for (const MeasuredCase& c : columns)
+            if (c.name == first) {
+                sum += std::round(c.values[static_cast<size_t>(b)] * 1e4) / 1e4; // as typed
+                ++count;
+            }
+        const double f = std::pow(10.0, 0.1 * (count ? sum / count : 0.0));
+        return std::clamp(f, 0.5, 2.0);
+    }
+
+    // The final cavity-pair factors, as dumped and as the step's solver project holds them in model 0
+    // and in its final copy, against the formula on the measured values.
+    void checkCouplingCorrection() {
+        auto finalFactors = readDumpRows("FinalAJ");
+        ASSERT_FALSE(finalFactors.empty());
+        report << "coupling correction, final factor of the pairs from:\tband\texpected\tdumped\n";
+        for (const auto& [first, factors] : finalFactors)
+            for (int b = 0; b < kBands; ++b) {
+                const double expected = expectedPairFactor(first, b);
+                EXPECT_NEAR(factors[static_cast<size_t>(b)], expected, 1e-5 * expected)
+                    << first << " " << kBandLabels[b];
+                report << "  " << first << "\t" << kBandLabels[b] << "\t" << expected << "\t"
+                       << factors[static_cast<size_t>(b)] << "\n";
+            }
+        const CVQLT2AseaModel* step =
+            project()->GetAseaModelGroup()->GetModel(project()->GetAseaModelGroup()->GetCount() - 1);
+        vq::solver::Project* saved = nullptr;
+        try {
+            saved = vq::solver::Project::open(step->GetVQNPath().str());
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
         }
+        // The step's project as saved holds model 0 with the factors; a copy, when it kept one, too.
+        const int last = saved->modelCount() - 1;
+        report << "step solver project " << GetFileName(step->GetVQNPath(), TRUE).str() << ": "
+               << saved->modelCount() << " model project(s) checked for the factors\n";
+        std::vector<int> models = {0};
+        if (last > 0)
+            models.push_back(last);
+        for (int m : models) {
+            int pairs = 0;
+            for (const vq::solver::ClfMagFunc* mag : saved->model(m)->asea()->magnifications()) {
+                const std::string first = mag->first().str();
+                if (first != kDampedCavity)
+                    continue;
+                ++pairs;
+                const vq::solver::Spectrum f = mag->factors();
+                for (int b = 0; b < kBands; ++b)
+                    EXPECT_NEAR(f[static_cast<size_t>(b)], expectedPairFactor(first, b), 1e-9)
+                        << "model " << m << " " << first << " -> " << mag->second().str() << " "
+                        << kBandLabels[b];
+            }
+            EXPECT_EQ(pairs, static_cast<int>(finalFactors.size())) << "model " << m;
+        }
+        saved->InternalRelease();
     }
 
     void checkDampingCorrection(const std::map<std::string, std::vector<double>>& damping,
