@@ -141,11 +141,14 @@ void ExcelServer::notifyView()
 
 void ExcelServer::applyFillScript()
 {
-    if (!m_app.visible() || m_fillGroups.empty())
-        return;
+    // Only a sheet that comes into view is typed in: showing again what is already shown is no new
+    // occasion for the engineer to type.
     Workbook* book = m_app.activeWorkbook();
-    Sheet* sheet = book ? book->activeSheet() : nullptr;
-    if (!sheet || m_fillGroups.front().front().sheet != sheet->name())
+    Sheet* sheet = m_app.visible() && book ? book->activeSheet() : nullptr;
+    if (sheet == m_shownSheet)
+        return;
+    m_shownSheet = sheet;
+    if (!sheet || m_fillGroups.empty() || m_fillGroups.front().front().sheet != sheet->name())
         return;
     std::vector<FillEntry> group = std::move(m_fillGroups.front());
     m_fillGroups.erase(m_fillGroups.begin());

@@ -10,6 +10,7 @@
 // engineer would type: lines "Sheet!B10 = text", in groups separated by lines
 // "---". Each time the instance is visible with a sheet active, the first
 // group not yet applied is typed in when its first entry names that sheet.
+// Showing again the sheet already in view types nothing.
 // A group typed by one instance is not typed again by a later instance of the
 // same run while the script file stays as it was.
 #include <functional>
@@ -77,6 +78,7 @@ private:
     HWND m_mainWindow = nullptr;
     std::unique_ptr<ExcelView> m_view;
     std::vector<std::vector<FillEntry>> m_fillGroups;
+    const Sheet* m_shownSheet = nullptr; // the sheet in view when the fill script last looked
     bool m_fromEnvironment =
         false; // the groups come from VQ_EXCEL_FILL_SCRIPT and count towards its progress
     bool m_ended = false;

@@ -318,11 +318,12 @@ ModelProject* ModelProject::copy(const CString& name) const {
     auto* copy = new ModelProject(name, physicalModel());
     for (ClfMagFunc* m : m_pAsea->magnifications())
         copy->m_pAsea->magnification(m->first(), m->second())->setFactors(m->factors());
-    // The user-defined data sets stay behind: a client that wants them copies them itself. The damping
-    // that applying them left in force is the model's own state and goes with the copy.
-    copy->m_tdlfOverrides = m_tdlfOverrides;
+    // The user-defined data sets stay behind, and with them the damping their application left in
+    // force: a client that wants them copies the sets itself and applies them again.
     copy->m_pAsea->setDerived(m_structure.subsystems, m_pAsea->couplings());
     copy->m_pHsea->copyFrom(*m_pHsea, m_structure.subsystems);
+    if (!m_tdlfOverrides.empty())
+        copy->updateHsea(false); // the total damping without the overrides left behind
     return copy;
 }
 

@@ -94,8 +94,9 @@ public:
     void dataChanged();
     unsigned revision() const { return m_revision; }
 
-    // A copy of the whole model (state, corrections and derived data; not the
-    // results, nor the user-defined data sets), belonging to no project.
+    // A copy of the whole model (state, coupling corrections and derived data;
+    // not the results, nor the user-defined data sets and the damping they put
+    // in force), belonging to no project.
     ModelProject* copy(const CString& name) const;
 
     CMElement* Duplicate(CMElement* pParent = nullptr) override;

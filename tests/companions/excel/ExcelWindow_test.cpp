@@ -402,6 +402,10 @@ TEST(FillScript, AGroupTypedByOneInstanceIsNotTypedAgainByTheNext) {
         ASSERT_TRUE(excel.SetVisible(TRUE));
         ASSERT_TRUE(excel.ActivateSheet(sheet));
         EXPECT_EQ(excel.GetCellText(input ? 10 : 14, input ? 2 : 3), typed) << sheet;
+        // Showing again the sheet already in view types nothing.
+        ASSERT_TRUE(excel.SetVisible(TRUE));
+        ASSERT_TRUE(excel.ActivateSheet(sheet));
+        EXPECT_EQ(excel.GetCellText(input ? 10 : 14, input ? 2 : 3), typed) << sheet;
         excel.QuitAndTerminate();
     }
     // Written again, the script starts from its first group.

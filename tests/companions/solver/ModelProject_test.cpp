@@ -221,14 +221,14 @@ TEST(Corrections, AHigherUserTotalDampingLowersTheLevelAndIsWhatTheHseaDataSay) 
     EXPECT_NEAR(m.hsea()->totalDamping(cabin, 10), 2 * tdlf, 1e-12 * tdlf);
     Spectrum after = vqtest::levelOf(m, "engine", "車室前部");
     EXPECT_LT(after[10], before[10] - 1.0);
-    // The applied damping is kept through updates and copies.
+    // The applied damping is kept through updates; a copy has neither the sets nor their damping (the
+    // client copies and applies them again when it is asked to).
     m.updateAsea();
     m.updateHsea(true);
     EXPECT_NEAR(m.hsea()->totalDamping(cabin, 10), 2 * tdlf, 1e-12 * tdlf);
     ModelProject* copy = p->copyModel(0, "VQ Model");
-    Spectrum copied = vqtest::levelOf(*copy, "engine", "車室前部");
-    EXPECT_EQ(copied, vqtest::levelOf(m, "engine", "車室前部"));
-    // The user-defined data sets are not copied: the client copies them when it is asked to.
+    EXPECT_NEAR(copy->hsea()->totalDamping(cabin, 10), tdlf, 1e-12 * tdlf);
+    EXPECT_EQ(vqtest::levelOf(*copy, "engine", "車室前部"), before);
     EXPECT_EQ(m.userDataSets().size(), 1u);
     EXPECT_TRUE(copy->userDataSets().empty());
 }
