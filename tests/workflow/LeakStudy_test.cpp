@@ -3,9 +3,12 @@
 // manual stage, with the scripted driver answering as the engineer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/DlgLeakSpl.h"
+#include "app/DlgProgress.h"
 #include "app/DlgUdLeakWidth.h"
 #include "app/ResourceIds.h"
 #include "companions/solver/SolverCounters.h"
@@ -391,6 +394,195 @@ TEST(LeakStudyStops, ProgressStopsOnlyWhenNoLeakStillMovesByMoreThanAHundredth) 
         EXPECT_EQ(study.IsReductionDone(history, 1, 1) != FALSE, c.reductionDone) << c.prev << " " << c.cur;
         EXPECT_EQ(study.IsEnlargementDone(history, 1, 1) != FALSE, c.enlargementDone)
             << c.prev << " " << c.cur;
+    }
+}
+
+// --- The fit on a known response -------------------------------------------------------------------
+
+// The study with its solver replaced by a set function: a leak's level difference is response(leak, band,
+// width / initial width), the sealed copy at 0 dB, so that the fit's re-solves and widths can be worked out
+// by hand. Records the re-solves and can fail the k-th width write (the reopen, writes and save) or the
+// k-th calculation.
+class KnownResponseStudy : public CVQLT2LeakParameterStudy {
+public:
+    using Response = std::function<double(int leak, int band, double ratio)>;
+    struct Solve {
+        int band;
+        double ratio; // leak 0's width against its initial width
+    };
+
+    KnownResponseStudy(CVQLT2Project* project, Response r) : CVQLT2LeakParameterStudy(project) {
+        response = std::move(r);
+        for (const char* leak : {"穴A", "穴B"})
+            m_arrLeak.Add(tagVQNRBLeak{"部品", leak, "エンジンルーム", "車室前部"});
+        initial = model = {1e-3, 2e-3};
+        m_tblMeasured.assign(2, std::vector<double>(static_cast<size_t>(GetBandCount()), 0.0));
+        EXPECT_TRUE(CalculateSpl(-1, m_tblAutoSpl, m_tblAutoWidth));
+        solves.clear();
+        calculations = 0;
+    }
+
+    BOOL ApplyLeakWidths(const std::vector<double>& widths) override {
+        if (++applies == failApply)
+            return FALSE;
+        model = widths;
+        ++saves;
+        return TRUE;
+    }
+    BOOL CalculateSpl(int band, CVQLT2Matrix& spl, CVQLT2Matrix& widths) override {
+        if (++calculations == failCalculation)
+            return FALSE;
+        const int bands = GetBandCount();
+        if (band < 0) {
+            spl.assign(2, std::vector<double>(static_cast<size_t>(bands), 0.0));
+            widths = spl;
+        }
+        for (int i = 0; i < 2; ++i)
+            for (int b = band < 0 ? 0 : band; b < (band < 0 ? bands : band + 1); ++b) {
+                spl[i][b] = response(i, b, model[i] / initial[i]);
+                widths[i][b] = model[i];
+            }
+        solves.push_back({band, model[0] / initial[0]});
+        return TRUE;
+    }
+    void WriteOutputSheet(int band, const CVQLT2Matrix&, const CVQLT2Matrix&) override {
+        outputs.push_back(band);
+    }
+
+    // (reductions, enlargements) of leak 0's width per band, from the re-solves in order.
+    std::vector<std::pair<int, int>> passes() const {
+        std::vector<std::pair<int, int>> out(static_cast<size_t>(GetBandCount()));
+        std::vector<double> last(out.size(), 1.0);
+        for (const Solve& s : solves) {
+            (s.ratio < last[s.band] ? out[s.band].first : out[s.band].second)++;
+            last[s.band] = s.ratio;
+        }
+        return out;
+    }
+
+    Response response;
+    std::vector<double> initial, model;
+    std::vector<Solve> solves;
+    std::vector<int> outputs;
+    int applies = 0, saves = 0, calculations = 0, failApply = 0, failCalculation = 0;
+};
+
+// Leak 0's level difference a + g (r - 1) per band; leak 1 stays at 0.1 dB, inside the tolerance.
+KnownResponseStudy::Response linear(std::vector<std::pair<double, double>> bands) {
+    return [bands](int leak, int band, double r) {
+        return leak == 1 ? 0.1 : bands[band].first + bands[band].second * (r - 1);
+    };
+}
+
+class LeakFit : public StepFixture {
+protected:
+    void SetUp() override {
+        StepFixture::SetUp();
+        setList(project()->m_listFreq, {"  100", "  125", "  160", "  200", "  250"});
+        input()->m_strFreqStart = "125";
+        input()->m_strFreqEnd = "200";
+    }
+};
+
+TEST_F(LeakFit, ReductionEnlargementAndAnOvershootTheEnlargementCorrects) {
+    // Band 1 is reduced into the tolerance (2 -> 1 -> 0.2), band 2 enlarged (-1.6 -> -0.8 -> 0.16), band 3
+    // reduced past -tolerance (0.8 -> -1.2) and enlarged back from there (-> 0.4); bands 0 and 4 are outside
+    // the evaluation range.
+    KnownResponseStudy study(project(), linear({{3, 5}, {2, 5}, {-1.6, 4}, {0.8, 10}, {3, 5}}));
+    ASSERT_TRUE(study.CalculateLeakWidth());
+    EXPECT_EQ(study.passes(), (std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {0, 2}, {1, 1}, {0, 0}}));
+    EXPECT_EQ(study.m_nResolves, 6);
+    EXPECT_EQ(study.saves, 6);
+    EXPECT_EQ(study.outputs, (std::vector<int>{1, 1, 2, 2, 3, 3}));
+    const double ratio[] = {1, 0.64, 1.44, 0.96, 1}, spl[] = {3, 0.2, 0.16, 0.4, 3};
+    for (int b = 0; b < 5; ++b) {
+        EXPECT_NEAR(study.m_tblAutoWidth[0][b], 1e-3 * ratio[b], 1e-15) << b;
+        EXPECT_NEAR(study.m_tblAutoSpl[0][b], spl[b], 1e-12) << b;
+        // The leak inside the tolerance is re-solved with the others at its own width.
+        EXPECT_EQ(study.m_tblAutoWidth[1][b], 2e-3) << b;
+        EXPECT_EQ(study.m_tblAutoSpl[1][b], 0.1) << b;
+    }
+}
+
+TEST_F(LeakFit, ADifferenceOfExactlyTheToleranceIsNotResolved) {
+    KnownResponseStudy study(project(), linear({{0, 0}, {0.5, 5}, {-0.5, 5}, {0.5, 0}, {0, 0}}));
+    ASSERT_TRUE(study.CalculateLeakWidth());
+    EXPECT_EQ(study.m_nResolves, 0);
+    EXPECT_EQ(study.saves, 0);
+}
+
+TEST_F(LeakFit, AResponseThatNeverReachesTheToleranceStopsAfter99ResolvesInThePass) {
+    input()->m_strFreqEnd = "125";
+    // Each reduction lowers the difference by about 0.97 dB, far from the tolerance after 99 of them.
+    KnownResponseStudy study(
+        project(), [](int leak, int, double r) { return leak == 1 ? 0.1 : 1000 + 10 * std::log10(r); });
+    ASSERT_TRUE(study.CalculateLeakWidth());
+    EXPECT_EQ(study.passes()[1], (std::pair<int, int>{99, 0}));
+    EXPECT_EQ(study.saves, 99);
+    EXPECT_NEAR(study.m_tblAutoWidth[0][1], 1e-3 * std::pow(0.8, 99), 1e-18);
+}
+
+TEST_F(LeakFit, AFailedResolveLeavesItsBandAsItWasFitsTheOthersAndIsNamed) {
+    struct Case {
+        const char* name;
+        int failApply, failCalculation;
+        int band;
+        const char* named;
+    };
+    // Band 1 makes the re-solves 1 and 2, band 2 the re-solves 3 and 4.
+    const Case cases[] = {
+        {"the second re-solve's calculation", 0, 2, 1, "125Hz"},
+        {"the fourth re-solve's width writes", 4, 0, 2, "160Hz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KnownResponseStudy study(project(), linear({{3, 5}, {2, 5}, {-1.6, 4}, {0.8, 10}, {3, 5}}));
+        study.failApply = c.failApply;
+        study.failCalculation = c.failCalculation;
+        driver.expectBoxText(formatted(IDS_LEAK_BANDS_FAILED, c.named), IDOK);
+        EXPECT_FALSE(study.CalculateLeakWidth());
+        EXPECT_EQ(driver.pendingExpectations(), 0u);
+        const double ratio[] = {1, 0.64, 1.44, 0.96, 1}, spl[] = {3, 0.2, 0.16, 0.4, 3};
+        const double initialSpl[] = {3, 2, -1.6, 0.8, 3};
+        for (int b = 0; b < 5; ++b) {
+            const bool failed = b == c.band;
+            EXPECT_NEAR(study.m_tblAutoWidth[0][b], 1e-3 * (failed ? 1.0 : ratio[b]), 1e-15) << b;
+            EXPECT_NEAR(study.m_tblAutoSpl[0][b], failed ? initialSpl[b] : spl[b], 1e-12) << b;
+        }
+        // The failed band's restored columns are written out again.
+        EXPECT_EQ(std::count(study.outputs.begin(), study.outputs.end(), c.band), 2);
+    }
+}
+
+TEST_F(LeakFit, CancelAtTheThirdBandStopsBeforeItsResolves) {
+    KnownResponseStudy study(project(), linear({{3, 5}, {2, 5}, {-1.6, 4}, {0.8, 10}, {3, 5}}));
+    driver.expectPump(IDD_DLG_PROGRESS);
+    driver.expectPump(IDD_DLG_PROGRESS);
+    driver.expectPump(IDD_DLG_PROGRESS).click(IDCANCEL);
+    driver.expectBox(IDS_CANCELLED, IDOK);
+    EXPECT_FALSE(study.CalculateLeakWidth());
+    EXPECT_EQ(study.saves, 2) << "band 1's re-solves only";
+    EXPECT_EQ(CDlgProgress::instance(), nullptr);
+}
+
+TEST_F(LeakFit, AManualBandIsResolvedOnceItsWidthMovesByOnePercentOrMore) {
+    struct Case {
+        double ratio;
+        bool resolved;
+    };
+    const Case cases[] = {{0.99, true},   {1.01, true}, {0.995, false},
+                          {1.005, false}, {1.0, false}, {0.5, true}};
+    for (const Case& c : cases) {
+        KnownResponseStudy study(project(), linear({{3, 5}, {2, 5}, {-1.6, 4}, {0.8, 10}, {3, 5}}));
+        study.m_tblManualSpl = study.m_tblAutoSpl;
+        study.m_tblManualWidth = study.m_tblManualSplWidth = study.m_tblAutoWidth;
+        study.m_tblManualWidth[1][2] = 2e-3 * c.ratio;
+        ASSERT_TRUE(study.RecalculateUserBand(2));
+        EXPECT_EQ(study.saves, c.resolved ? 1 : 0) << c.ratio;
+        if (c.resolved) {
+            EXPECT_EQ(study.model, (std::vector<double>{1e-3, 2e-3 * c.ratio}));
+            EXPECT_EQ(study.m_tblManualSplWidth[1][2], 2e-3 * c.ratio) << "the band's new reference";
+        }
     }
 }
 
