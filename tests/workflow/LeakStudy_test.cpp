@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 
 #include "app/DlgLeakSpl.h"
@@ -15,6 +17,7 @@
 #include "companions/vqnrb/PrePostProject.h"
 #include "platform/mfc/Resource.h"
 #include "platform/ui/DialogTemplate.h"
+#include "tests/support/FailingProxy.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2LeakParameterStudy.h"
 
@@ -25,6 +28,37 @@ template <class... A> std::string formatted(UINT id, A... args) {
     CString s;
     s.Format(id, args...);
     return s.str();
+}
+
+// Every non-empty cell of a sheet as "row column hex-of-text" lines, the way another reader sees the saved
+// workbook (numbers in "%g", as the stand-in shows them).
+std::string cellsByOpenpyxl(const fs::path& workbook, const char* sheet, const fs::path& folder) {
+    const fs::path script = folder / "cells.py", out = folder / "cells.txt";
+    std::ofstream(script) << "import sys, openpyxl\n"
+                             "book = openpyxl.load_workbook(open(sys.argv[1], 'rb'))\n"
+                             "lines = []\n"
+                             "for row in book[sys.argv[2]].iter_rows():\n"
+                             "    for c in row:\n"
+                             "        v = c.value\n"
+                             "        if v is None or v == '':\n"
+                             "            continue\n"
+                             "        t = ('%g' % v) if isinstance(v, (int, float)) else str(v)\n"
+                             "        lines.append('%d %d %s' % (c.row, c.column, t.encode('utf-8').hex()))\n"
+                             "open(sys.argv[3], 'w').write('\\n'.join(lines))\n";
+    std::string command = "/usr/bin/python3 '" + script.string() + "' '" + workbook.string() + "' " + sheet +
+                          " '" + out.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return readFile(out);
+}
+
+std::string hex(const std::string& text) {
+    std::string out;
+    for (unsigned char ch : text) {
+        const char* digits = "0123456789abcdef";
+        out += digits[ch >> 4];
+        out += digits[ch & 15];
+    }
+    return out;
 }
 
 class LeakStudy : public StepFixture {
@@ -125,6 +159,48 @@ TEST_F(LeakStudy, TheFitBringsEveryEvaluatedBandCloserToTheMeasurementAndWritesT
             EXPECT_EQ(l.rows.size(), 21u) << l.name;
         }
     EXPECT_EQ(leaks, 6);
+
+    // Another reader of the saved workbook sees the same Leak_OUTPUT.
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    const std::string seen = cellsByOpenpyxl(workbook(), "Leak_OUTPUT", config.root());
+    std::string expected;
+    for (int r = 1; r <= 500; ++r)
+        for (int c = 1; c <= 45; ++c)
+            if (std::string text = cell(r, c, "Leak_OUTPUT"); !text.empty())
+                expected += (expected.empty() ? "" : "\n") + std::to_string(r) + " " + std::to_string(c) +
+                            " " + hex(text);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(LeakStudy, OneCalculationSolvesTheSealedCopyOncePerSourceAndEachLeakOnce) {
+    CVQLT2LeakParameterStudy study(project());
+    study.m_arrLeak.Copy(records);
+    app.GetVQNWrapper(project()->GetSolverProjectPath(TRUE), 0, FALSE);
+    vq::solver::resetSolverCounters();
+    CVQLT2Matrix spl, widths;
+    ASSERT_TRUE(study.CalculateSpl(-1, spl, widths));
+    // 6 leaks from 3 source cavities: the sealed copy and one copy per leak, 3 + 6 solves.
+    EXPECT_EQ(vq::solver::solverCounters().modelCopies, 7u);
+    EXPECT_EQ(vq::solver::solverCounters().solves, 9u);
+}
+
+TEST_F(LeakStudy, ALeakThatCannotBeReadIsNotWrittenBack) {
+    app.TerminateVQNRB(); // the leak list was read through the real server
+    ProxyFactory proxy("VQNRB2.Application");
+    proxy.rules->fail("LeakDepth", 1, ProxyRules::Failure::Raise);
+    CVQLT2LeakParameterStudy study(project());
+    study.m_arrLeak.Copy(records);
+    const fs::path file = project()->GetBasePrePostPath(TRUE).str();
+    app.GetVQNRBWrapper(file.c_str(), 0, FALSE);
+    const std::string before = readFile(file);
+    driver.expectBoxText("injected failure of LeakDepth", IDOK);
+    EXPECT_FALSE(study.WriteWidthsToPrePost(CVQLT2Matrix(6, std::vector<double>(21, 2e-3))));
+    EXPECT_EQ(proxy.rules->calls["Save"], 0);
+    EXPECT_EQ(proxy.rules->calls["LeakWidthFreqValue"], 0) << "nothing sent over the tool's texts";
+    app.TerminateServers();
+    EXPECT_EQ(readFile(file), before);
 }
 
 TEST_F(LeakStudy, ApplyResolvesAChangedBandAndAgainOnceItIsUndone) {
@@ -144,6 +220,7 @@ TEST_F(LeakStudy, ApplyResolvesAChangedBandAndAgainOnceItIsUndone) {
         .call([&](CWnd& w) {
             saves = vq::solver::solverCounters().saves;
             wider.Format("%.6g", study.m_tblAutoWidth[0][8] * 1.5);
+
             // The typed text is the widened width of band 8 of leak 0.
             auto& grid = dynamic_cast<CDlgUdLeakWidth&>(w).m_grid;
             EXPECT_TRUE(grid.CommitCellEdit(9, 2, wider));
@@ -364,7 +441,22 @@ TEST_F(LeakStudy, UnderAModalHubTheStudysWindowsDisableTheHubAndTheProgressStays
         CWnd* cancel = progress.GetDlgItem(IDCANCEL);
         EXPECT_TRUE(cancel && cancel->IsWindowEnabled() && cancel->IsWindowVisible());
     });
-    driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).call([&](CWnd&) { hubDisabled(); }).click(IDOK);
+    driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH)
+        .call([&](CWnd& editor) {
+            hubDisabled();
+            // While Apply's progress pumps, the editor takes no input and Cancel stays reachable.
+            driver.expectPump(IDD_DLG_PROGRESS).call([&](CWnd& progress) {
+                EXPECT_FALSE(editor.IsWindowEnabled());
+                CWnd* cancel = progress.GetDlgItem(IDCANCEL);
+                EXPECT_TRUE(cancel && cancel->IsWindowEnabled() && cancel->IsWindowVisible());
+            });
+        })
+        .click(IDC_APPLY_TO_MODEL)
+        .call([&](CWnd& editor) {
+            EXPECT_TRUE(editor.IsWindowEnabled()) << "enabled again after the calculation";
+            hubDisabled();
+        })
+        .click(IDOK);
     CDialog dialog(kHub, &main);
     dialog.DoModal();
     EXPECT_TRUE(result);
