@@ -382,6 +382,34 @@ TEST_F(LeakStudy, TheWriteBackNeedsAMatchingLeakAndRowsAtTheProjectsBands) {
     EXPECT_EQ(readFile(file), before) << "nothing saved";
 }
 
+TEST_F(LeakStudy, AFailedSolveInTheFitNamesItsBandAndWritesNothingBack) {
+    CVQLT2Matrix base = initialSpl();
+    input()->m_deltaSpl = base;
+    for (auto& row : input()->m_deltaSpl)
+        for (double& v : row)
+            v -= 1.5;
+    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
+                    IDS_LEAK_RUN_STUDY})
+        driver.expectBox(id, IDOK);
+    // The initial calculation makes 9 solves; the 12th is in the first band's re-solves.
+    ProxyFactory proxy("VQN.Application");
+    proxy.rules->fail("Solve", 12, ProxyRules::Failure::Null);
+    // The solver client's own box and the failed-bands message are read from the driver's events.
+    driver.setFailureHandler([](const std::string&) {});
+    const fs::path prePost = project()->GetBasePrePostPath(TRUE).str();
+    const std::string before = readFile(prePost);
+    CVQLT2LeakParameterStudy study(project());
+    EXPECT_FALSE(study.Execute());
+    EXPECT_GT(study.m_nResolves, 1) << "the other bands were fitted";
+    const std::string prefix = CString(formatted(IDS_LEAK_BANDS_FAILED, "").c_str()).str();
+    bool named = false;
+    for (const std::string& e : driver.events())
+        named = named || (e.find(prefix) != std::string::npos && e.find("500Hz") != std::string::npos);
+    EXPECT_TRUE(named);
+    app.TerminateServers();
+    EXPECT_EQ(readFile(prePost), before) << "no write-back after a failed band";
+}
+
 TEST_F(LeakStudy, ASolverProjectThatCannotBeReopenedEndsTheFitAtOnce) {
     CVQLT2Matrix base = initialSpl();
     input()->m_deltaSpl = base;
