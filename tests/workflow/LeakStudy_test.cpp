@@ -88,11 +88,26 @@ protected:
         return spl;
     }
 
-    // The engineer's answers to the four questions, then OK in the editor.
-    void answerAll() {
+    // Measured: 1.5 dB below what the sample's widths give, so every leak's width must shrink. Returns
+    // the sample's own level differences.
+    CVQLT2Matrix measureBelowSample() {
+        CVQLT2Matrix base = initialSpl();
+        input()->m_deltaSpl = base;
+        for (auto& row : input()->m_deltaSpl)
+            for (double& v : row)
+                v -= 1.5;
+        return base;
+    }
+
+    // The engineer's answers to the four questions and the confirmations.
+    void answerQuestions() {
         for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
                         IDS_LEAK_RUN_STUDY})
             driver.expectBox(id, IDOK);
+    }
+    // The answers, then OK in the editor.
+    void answerAll() {
+        answerQuestions();
         driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).click(IDOK);
     }
 
@@ -109,13 +124,8 @@ TEST_F(LeakStudy, OneStepModelShowsTheBaseModelMessageAndStartsNothing) {
 }
 
 TEST_F(LeakStudy, TheFitBringsEveryEvaluatedBandCloserToTheMeasurementAndWritesTheWidthsOut) {
-    CVQLT2Matrix base = initialSpl();
+    CVQLT2Matrix base = measureBelowSample();
     ASSERT_EQ(base.size(), 6u);
-    // Measured: 1.5 dB below what the sample's widths give, so every leak's width must shrink.
-    input()->m_deltaSpl = base;
-    for (auto& row : input()->m_deltaSpl)
-        for (double& v : row)
-            v -= 1.5;
     answerAll();
     vq::solver::resetSolverCounters();
     CVQLT2LeakParameterStudy study(project());
@@ -204,14 +214,8 @@ TEST_F(LeakStudy, ALeakThatCannotBeReadIsNotWrittenBack) {
 }
 
 TEST_F(LeakStudy, ApplyResolvesAChangedBandAndAgainOnceItIsUndone) {
-    CVQLT2Matrix base = initialSpl();
-    input()->m_deltaSpl = base;
-    for (auto& row : input()->m_deltaSpl)
-        for (double& v : row)
-            v -= 1.5;
-    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
-                    IDS_LEAK_RUN_STUDY})
-        driver.expectBox(id, IDOK);
+    measureBelowSample();
+    answerQuestions();
     CVQLT2LeakParameterStudy study(project());
     uint64_t saves = 0;
     double changedSpl = 0;
@@ -336,9 +340,7 @@ TEST_F(LeakStudy, TooManyBandsAreRefusedBeforeTheSheetIsTouched) {
 TEST_F(LeakStudy, AnEvaluationBandMissingFromTheBandsEndsTheStudyBeforeAnySolve) {
     input()->m_deltaSpl.assign(6, std::vector<double>(21, 1.0));
     input()->m_strFreqEnd = "700";
-    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
-                    IDS_LEAK_RUN_STUDY})
-        driver.expectBox(id, IDOK);
+    answerQuestions();
     driver.expectBoxText(formatted(IDS_LEAK_BAND_RANGE_MISSING, "500", "700"), IDOK);
     vq::solver::resetSolverCounters();
     CVQLT2LeakParameterStudy study(project());
@@ -383,14 +385,8 @@ TEST_F(LeakStudy, TheWriteBackNeedsAMatchingLeakAndRowsAtTheProjectsBands) {
 }
 
 TEST_F(LeakStudy, AFailedSolveInTheFitNamesItsBandAndWritesNothingBack) {
-    CVQLT2Matrix base = initialSpl();
-    input()->m_deltaSpl = base;
-    for (auto& row : input()->m_deltaSpl)
-        for (double& v : row)
-            v -= 1.5;
-    for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ,
-                    IDS_LEAK_RUN_STUDY})
-        driver.expectBox(id, IDOK);
+    measureBelowSample();
+    answerQuestions();
     // The initial calculation makes 9 solves; the 12th is in the first band's re-solves.
     ProxyFactory proxy("VQN.Application");
     proxy.rules->fail("Solve", 12, ProxyRules::Failure::Null);
@@ -411,11 +407,7 @@ TEST_F(LeakStudy, AFailedSolveInTheFitNamesItsBandAndWritesNothingBack) {
 }
 
 TEST_F(LeakStudy, ASolverProjectThatCannotBeReopenedEndsTheFitAtOnce) {
-    CVQLT2Matrix base = initialSpl();
-    input()->m_deltaSpl = base;
-    for (auto& row : input()->m_deltaSpl)
-        for (double& v : row)
-            v -= 1.5;
+    measureBelowSample();
     for (UINT id : {IDS_LEAK_CLEAR_LEAKS, IDS_LEAK_LEAKS_READ, IDS_LEAK_CLEAR_MODEL, IDS_LEAK_MODEL_READ})
         driver.expectBox(id, IDOK);
     const fs::path solver = project()->GetSolverProjectPath(TRUE).str();
@@ -440,11 +432,7 @@ const vq::ScopedResources g_hubResources(vq::ResourceOwner::Host, [] {
 }());
 
 TEST_F(LeakStudy, UnderAModalHubTheStudysWindowsDisableTheHubAndTheProgressStaysUsable) {
-    CVQLT2Matrix base = initialSpl();
-    input()->m_deltaSpl = base;
-    for (auto& row : input()->m_deltaSpl)
-        for (double& v : row)
-            v -= 1.5;
+    measureBelowSample();
     CWnd main;
     ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr));
     main.ShowWindow(SW_SHOW);
