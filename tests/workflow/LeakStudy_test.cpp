@@ -196,21 +196,27 @@ TEST_F(LeakStudy, OneCalculationSolvesTheSealedCopyOncePerSourceAndEachLeakOnce)
     EXPECT_EQ(vq::solver::solverCounters().solves, 9u);
 }
 
-TEST_F(LeakStudy, ALeakThatCannotBeReadIsNotWrittenBack) {
-    app.TerminateVQNRB(); // the leak list was read through the real server
-    ProxyFactory proxy("VQNRB2.Application");
-    proxy.rules->fail("LeakDepth", 1, ProxyRules::Failure::Raise);
-    CVQLT2LeakParameterStudy study(project());
-    study.m_arrLeak.Copy(records);
-    const fs::path file = project()->GetBasePrePostPath(TRUE).str();
-    app.GetVQNRBWrapper(file.c_str(), 0, FALSE);
-    const std::string before = readFile(file);
-    driver.expectBoxText("injected failure of LeakDepth", IDOK);
-    EXPECT_FALSE(study.WriteWidthsToPrePost(CVQLT2Matrix(6, std::vector<double>(21, 2e-3))));
-    EXPECT_EQ(proxy.rules->calls["Save"], 0);
-    EXPECT_EQ(proxy.rules->calls["LeakWidthFreqValue"], 0) << "nothing sent over the tool's texts";
-    app.TerminateServers();
-    EXPECT_EQ(readFile(file), before);
+TEST_F(LeakStudy, AFailedReadOrWriteOfALeakEndsTheWriteBackUnsaved) {
+    // A member of the pre/post tool's worksheet failing at its first call: a leak that cannot be read
+    // would be sent back with empty texts; a failed write is no success.
+    for (const char* member : {"LeakDepth", "SetLeakWidthFreq"}) {
+        SCOPED_TRACE(member);
+        app.TerminateVQNRB(); // the leak list was read through the real server
+        ProxyFactory proxy("VQNRB2.Application");
+        proxy.rules->fail(member, 1, ProxyRules::Failure::Raise);
+        CVQLT2LeakParameterStudy study(project());
+        study.m_arrLeak.Copy(records);
+        const fs::path file = project()->GetBasePrePostPath(TRUE).str();
+        app.GetVQNRBWrapper(file.c_str(), 0, FALSE);
+        const std::string before = readFile(file);
+        driver.expectBoxText(std::string("injected failure of ") + member, IDOK);
+        EXPECT_FALSE(study.WriteWidthsToPrePost(CVQLT2Matrix(6, std::vector<double>(21, 2e-3))));
+        EXPECT_EQ(driver.pendingExpectations(), 0u);
+        EXPECT_EQ(proxy.rules->calls["Save"], 0);
+        EXPECT_EQ(proxy.rules->calls["LeakWidthFreqValue"], 0) << "no width rows sent";
+        app.TerminateServers();
+        EXPECT_EQ(readFile(file), before);
+    }
 }
 
 TEST_F(LeakStudy, ApplyResolvesAChangedBandAndAgainOnceItIsUndone) {
