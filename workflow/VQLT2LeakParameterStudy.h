@@ -51,10 +51,11 @@ public:
     // Sheet output.
     BOOL CalculateInitialSpl();
     void PrepareOutputSheet();
-    void WriteOutputSheet(int band, const CVQLT2Matrix& spl, const CVQLT2Matrix& widths);
+    virtual void WriteOutputSheet(int band, const CVQLT2Matrix& spl, const CVQLT2Matrix& widths);
 
-    // Level differences and widths.
-    BOOL CalculateSpl(int band, CVQLT2Matrix& spl, CVQLT2Matrix& widths);
+    // Level differences and widths. CalculateSpl, ApplyLeakWidths and WriteOutputSheet are where the fit
+    // meets the solver and the workbook, and are virtual so that the fit can run on a known response.
+    virtual BOOL CalculateSpl(int band, CVQLT2Matrix& spl, CVQLT2Matrix& widths);
     BOOL CalculateSplDifference(int fullMask, int model, LPCSTR source, LPCSTR target,
                                 CQoArray<double>& result);
     double GetLeakWidth(int model, LPCSTR leak, LPCSTR source, LPCSTR target);
@@ -71,7 +72,7 @@ public:
     BOOL IsReductionDone(const CVQLT2Matrix& history, int k, int leaks) const;
     BOOL IsEnlargementDone(const CVQLT2Matrix& history, int k, int leaks) const;
     BOOL ResolveBand(CVQLT2Matrix& copy, const std::vector<double>& widths, int leaks, int band);
-    BOOL ApplyLeakWidths(const std::vector<double>& widths);
+    virtual BOOL ApplyLeakWidths(const std::vector<double>& widths);
     CVQNWrapper* ReopenSolverProject();
     void GetSplDifference(std::vector<double>& result, const CVQLT2Matrix& a, const CVQLT2Matrix& b,
                           int leaks, int band) const;
