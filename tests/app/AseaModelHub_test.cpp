@@ -6,6 +6,7 @@
 // the trim-removal dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "companions/vqnrb/PrePostProject.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowHost.h"
 #include "tests/support/FailingProxy.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2ProjectManager.h"
@@ -169,6 +171,8 @@ TEST_F(AseaModelHub, AJunctionRunWithoutItsWorkbookShowsOnlyTheAccessorsMessageA
     EXPECT_EQ(vq::waitCursorCount(), 0);
 }
 
+// While a box of the run or its file dialog is up, the hub owns it and is disabled with the main window;
+// Excel, shown for the input sheet, stays live for the engineer.
 TEST_F(AseaModelHub, TheJunctionsBoxesAreOwnedByTheHubWhichIsDisabledWhileTheyAreUp) {
     CFrameWnd* main = new CFrameWnd;
     ASSERT_TRUE(main->Create(nullptr, "main"));
@@ -179,15 +183,32 @@ TEST_F(AseaModelHub, TheJunctionsBoxesAreOwnedByTheHubWhichIsDisabledWhileTheyAr
         .call([&shown](CWnd& hub) { shown = dynamic_cast<CDlgEditAseaModel*>(&hub); })
         .click(IDC_BUTTON_1002)
         .click(IDOK);
+    std::vector<std::string> checked;
+    auto ownedByTheHub = [&](const char* what) {
+        return [&, what] {
+            checked.push_back(what);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(CWnd::GetSafeOwner(nullptr), shown) << what;
+            EXPECT_FALSE(shown->IsWindowEnabled()) << what;
+            EXPECT_FALSE(main->IsWindowEnabled()) << what;
+        };
+    };
     driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
-    driver.expectBox(IDS_JCT_MODEL_INFO, IDCANCEL, [&] {
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(CWnd::GetSafeOwner(nullptr), shown);
-        EXPECT_FALSE(shown->IsWindowEnabled());
-        EXPECT_FALSE(main->IsWindowEnabled());
+    driver.expectBox(IDS_JCT_MODEL_INFO, IDOK, ownedByTheHub("model info"));
+    driver.expectBox(IDS_JCT_VQNRB_FILE, IDOK);
+    driver.expectFileDialog({(docs / "[VQLT]vqmodel.vqnrb").string()}, ownedByTheHub("file dialog"));
+    driver.expectBox(IDS_JCT_FILL_SHEET, IDCANCEL, [&] {
+        ownedByTheHub("input sheet")();
+        QWidget* excel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "excelWindow" && w->isVisible())
+                excel = w;
+        ASSERT_NE(excel, nullptr) << "Excel is shown on the input sheet";
+        EXPECT_TRUE(vq::isReachable(excel));
     });
     driver.expectBox(IDS_JCT_FAILED, IDOK);
     runHub();
+    EXPECT_EQ(checked, (std::vector<std::string>{"model info", "file dialog", "input sheet"}));
     EXPECT_TRUE(main->IsWindowEnabled());
     app.m_pMainWnd = nullptr;
     main->DestroyWindow();
