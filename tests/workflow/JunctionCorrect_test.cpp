@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
 
+#include "app/DlgEditAseaModel.h"
 #include "app/ResourceIds.h"
 #include "bridges/VQNWrapper.h"
 #include "platform/ui/WinApp.h"
@@ -371,6 +373,10 @@ struct SolverFile {
     }
 };
 
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 bool solverRunning() {
     for (const std::string& p : vq::runningCompanionProcesses())
         if (p == "VQN.EXE")
@@ -583,6 +589,81 @@ TEST_F(JunctionRun, AFailedSaveAfterTheFinalModelStillRemovesTheCopyFromTheSteps
     EXPECT_FALSE(step.models[0].clfmag.empty()) << "the final factors are in model 0";
     EXPECT_EQ(proxy.rules->calls["SaveAs"], 2);
     EXPECT_EQ(vq::waitCursorCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Runs broken off at later stages, through the hub: a failure before the final model leaves the step's
+// file byte for byte as it was; one after the final model went into it leaves model 0 alone there. The
+// message is 5067 for a refusal and the server's text for an automation error, the solver is ended
+// either way, and a run after them reads the project from disk.
+TEST_F(JunctionRun, RunsBrokenOffAtLaterStagesThroughTheHubLeaveTheStepsFileAsOnDisk) {
+    using Failure = ProxyRules::Failure;
+    struct Case {
+        const char* name;
+        const char* member; // its first call after `after` has been called k times fails
+        const char* after;
+        int k;
+        Failure how;
+        int recalculate;        // the answer at 5076, 0 when the run ends before it
+        bool finalModelWritten; // the step's file then holds the corrected model 0 alone
+    };
+    const Case cases[] = {
+        {"table 2's first solve fails", "Solve", "AddClfMagData", 1, Failure::Null, 0, false},
+        {"a factor put of the final model raises", "Value", "CopyModelProject", 2, Failure::Raise, 0, false},
+        {"the final table's first solve fails", "Solve", "ImportVQNRBFromFile", 2, Failure::Null, IDYES,
+         true},
+        {"the final table's first solve raises", "Solve", "ImportVQNRBFromFile", 2, Failure::Raise, IDYES,
+         true},
+    };
+    const std::string before = readFile(solverPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(solverPath(), before);
+        fs::remove(changePath());
+        {
+            ProxyFactory proxy("VQN.Application");
+            proxy.rules->failAfter(c.member, c.after, c.k, c.how);
+            driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1002).click(IDOK);
+            expectRun(3, c.recalculate);
+            if (c.how == Failure::Raise)
+                driver.expectBoxText(std::string("injected failure of ") + c.member, IDOK);
+            else
+                driver.expectBox(IDS_JCT_FAILED, IDOK);
+            CDlgEditAseaModel hub(nullptr);
+            hub.DoModal();
+            driver.verifyAllMet();
+            EXPECT_TRUE(proxy.rules->later.empty()) << "the failure was injected";
+        }
+        EXPECT_FALSE(solverRunning());
+        EXPECT_EQ(vq::waitCursorCount(), 0);
+        if (c.finalModelWritten) {
+            const SolverFile step = SolverFile::read(solverPath());
+            ASSERT_EQ(step.models.size(), 1u) << "the final copy is removed again";
+            EXPECT_FALSE(step.models[0].clfmag.empty());
+        } else {
+            EXPECT_EQ(readFile(solverPath()), before);
+        }
+    }
+
+    // The next run starts from the file as it was: its stage factors are those of the sheet alone.
+    writeFile(solverPath(), before);
+    driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1002).click(IDOK);
+    expectRun(3, IDNO);
+    driver.expectBox(IDS_JCT_DONE, IDOK);
+    CDlgEditAseaModel hub(nullptr);
+    hub.DoModal();
+    driver.verifyAllMet();
+    EXPECT_FALSE(solverRunning());
+    const SolverFile stage = SolverFile::read(changePath());
+    ASSERT_EQ(stage.models.size(), 2u);
+    for (const auto& m : stage.models) {
+        EXPECT_EQ(m.clfmag.at(kPairs[0]), std::vector<double>(21, std::pow(10.0, 3.0 * 0.1)));
+        EXPECT_EQ(m.clfmag.at(kPairs[3]), std::vector<double>(21, std::pow(10.0, -1.0 * 0.1)));
+    }
+    EXPECT_EQ(SolverFile::read(solverPath()).models.size(), 1u);
 }
 
 } // namespace
