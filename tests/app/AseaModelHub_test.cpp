@@ -28,6 +28,9 @@ using namespace vqtest;
 
 namespace {
 
+// The process name of the pre/post tool's stand-in.
+constexpr const char* kPrePostProcess = "prepost-stand-in";
+
 bool running(const std::string& name) {
     for (const std::string& p : vq::runningCompanionProcesses())
         if (p == name)
@@ -80,9 +83,7 @@ TEST_F(AseaModelHub, GapClearingEmptiesEveryWorksheetGapSetsEverySubsystemGapToZ
             EXPECT_EQ(s.gap, "0");
     }
     EXPECT_EQ(saved.worksheets[2].subsystems.size(), 5u);
-    EXPECT_FALSE(running("VQNRB2.EXE"));
-    for (const std::string& p : vq::runningCompanionProcesses())
-        EXPECT_EQ(p.find("VQNRB"), std::string::npos) << p;
+    EXPECT_FALSE(running(kPrePostProcess));
 }
 
 // A worksheet that cannot be taken or a save that fails: the failure message, nothing saved, and the tool
@@ -114,8 +115,7 @@ TEST_F(AseaModelHub, AFailedGapClearingSavesNothingAndEndsTheTool) {
         driver.expectBoxText(failed, IDOK);
         runHub();
         EXPECT_EQ(readFile(file), before) << c.member;
-        for (const std::string& name : vq::runningCompanionProcesses())
-            EXPECT_EQ(name.find("VQNRB"), std::string::npos) << c.member << " " << name;
+        EXPECT_FALSE(running(kPrePostProcess)) << c.member;
     }
 }
 
@@ -148,13 +148,29 @@ TEST_F(AseaModelHub, AJunctionRunBrokenOffByTheSolverLeavesTheStepsFileAsItWas) 
     EXPECT_EQ(proxy.rules->calls["CopyModelProject"], 1);
 }
 
+// Refused with one step model, or cancelled at its first question: the study asked no companion, so the
+// pre/post project and the workbook the engineer has open stay open.
 TEST_F(AseaModelHub, ALeakStudyRefusedAtOnceLeavesTheEngineersToolsRunning) {
-    sheet(); // Excel is open with the workbook, as after the input sheet
-    driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1001).click(IDOK);
-    driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
-    driver.expectBox(IDS_LEAK_STUDY_FAILED, IDOK);
-    runHub();
-    EXPECT_TRUE(app.GetExcelWrapper(nullptr, 0, FALSE)->IsWorkbookOpen()) << "Excel was not ended";
+    struct Case {
+        const char* name;
+        UINT firstBox;
+    };
+    for (Case c : {Case{"one step model", IDS_NEED_BASE_MODEL},
+                   Case{"Cancel at the first question", IDS_LEAK_CLEAR_LEAKS}}) {
+        SCOPED_TRACE(c.name);
+        if (c.firstBox == IDS_LEAK_CLEAR_LEAKS)
+            addStepZero(); // a correction pass to study
+        sheet();           // Excel is open with the workbook, as after the input sheet
+        CVQNRBWrapper* prePost =
+            app.GetVQNRBWrapper(group()->GetModel(group()->GetCount() - 1)->GetVQNRBPath(), 0, TRUE);
+        ASSERT_NE(prePost, nullptr);
+        driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1001).click(IDOK);
+        driver.expectBox(c.firstBox, c.firstBox == IDS_LEAK_CLEAR_LEAKS ? IDCANCEL : IDOK);
+        driver.expectBox(IDS_LEAK_STUDY_FAILED, IDOK);
+        runHub();
+        EXPECT_TRUE(app.GetExcelWrapper(nullptr, 0, FALSE)->IsWorkbookOpen()) << "Excel was not ended";
+        EXPECT_TRUE(running(kPrePostProcess)) << "the pre/post tool was not ended";
+    }
 }
 
 TEST_F(AseaModelHub, AJunctionRunWithoutItsWorkbookShowsOnlyTheAccessorsMessageAndTheHubStaysOpen) {
