@@ -551,12 +551,15 @@ TEST_F(JunctionRun, AFailedRunOrAFourthKindLeavesTheStepsFileAsItWas) {
     // A kind written by hand as a fourth entry passes the sheet and fails before any solver work.
     app.TerminateVQN();
     sheet(kSheet)->SetCellText(6, 52, "手書きの種類");
+    ProxyFactory proxy("VQN.Application");
     expectRun(6, 0);
     CVQLT2JunctionCorrect fourth(project());
     EXPECT_FALSE(fourth.Execute());
     driver.verifyAllMet();
     EXPECT_EQ(fourth.m_nMode, 3);
     EXPECT_TRUE(fourth.m_calSplDiff1.empty());
+    EXPECT_GT(proxy.rules->calls["ConnectionType"], 0) << "the model was read through the proxy";
+    EXPECT_EQ(proxy.rules->calls["CopyModelProject"], 0);
     EXPECT_EQ(readFile(solverPath()), before);
 }
 
