@@ -488,6 +488,7 @@ TEST_F(JunctionRun, ModeZeroWritesStageFactorsUnclampedAndTheClampedMinimumIntoT
 }
 
 TEST_F(JunctionRun, ModeOneCutsTheLightPlateAndModeTwoCorrectsOnlyTheDamping) {
+    const std::string before = readFile(solverPath());
     expectRun(4, IDNO);
     CVQLT2JunctionCorrect cut(project());
     ASSERT_TRUE(cut.Execute());
@@ -502,6 +503,7 @@ TEST_F(JunctionRun, ModeOneCutsTheLightPlateAndModeTwoCorrectsOnlyTheDamping) {
     }
 
     changeName = "TDLF";
+    writeFile(solverPath(), before); // the step's project without the cut and the factors of mode 1
     expectRun(5, IDNO);
     CVQLT2JunctionCorrect damping(project());
     ASSERT_TRUE(damping.Execute());
@@ -509,6 +511,8 @@ TEST_F(JunctionRun, ModeOneCutsTheLightPlateAndModeTwoCorrectsOnlyTheDamping) {
     EXPECT_TRUE(damping.m_pairFactor.empty());
     const SolverFile stage = SolverFile::read(changePath());
     EXPECT_EQ(stage.models[0].userdata, std::vector<std::string>{"UD_TDLF"});
+    for (const auto& m : stage.models)
+        EXPECT_TRUE(m.clfmag.empty()) << "no junction is touched";
     // The factor of each changed cavity follows the uncorrected differences of its own column.
     for (int j = 0; j < 2; ++j) {
         const int column = j; // the changed cavities are the excitations of columns 0 and 1
