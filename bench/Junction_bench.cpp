@@ -104,7 +104,7 @@ public:
     QuietWatch() {
         vq::ensureQtApplication();
         m_connection = QObject::connect(QAbstractEventDispatcher::instance(),
-                                        &QAbstractEventDispatcher::awake, [this] { mark(); });
+                                        &QAbstractEventDispatcher::awake, [this] { mark(true); });
     }
     ~QuietWatch() { QObject::disconnect(m_connection); }
     QuietWatch(const QuietWatch&) = delete;
@@ -114,26 +114,26 @@ public:
         m_last = Clock::now();
     }
     void stop() {
-        mark();
+        mark(false);
         m_running = false;
     }
     double longestSeconds() const { return m_longest; }
     long wakeUps() const { return m_wakeUps; }
 
 private:
-    void mark() {
+    void mark(bool wakeUp) {
         if (!m_running)
             return;
         const auto now = Clock::now();
         m_longest = std::max(m_longest, std::chrono::duration<double>(now - m_last).count());
         m_last = now;
-        ++m_wakeUps;
+        m_wakeUps += wakeUp ? 1 : 0;
     }
     QMetaObject::Connection m_connection;
     bool m_running = false;
     Clock::time_point m_last{};
     double m_longest = 0;
-    long m_wakeUps = -1; // the stop is no wake-up
+    long m_wakeUps = 0;
 };
 
 struct Stages {
