@@ -337,6 +337,7 @@ struct SolverFile {
         std::string name;
         std::map<std::pair<std::string, std::string>, std::vector<double>> clfmag;
         std::map<std::string, std::vector<double>> tdlf;
+        std::map<std::string, std::vector<double>> tdlfoverride; // the damping an applied set left in force
         std::vector<std::string> userdata;
     };
     std::vector<Model> models;
@@ -368,6 +369,8 @@ struct SolverFile {
                 f.models.back().userdata.push_back(fields[1]);
             else if (fields[0] == "tdlf")
                 f.models.back().tdlf[fields[1]] = numbers(2);
+            else if (fields[0] == "tdlfoverride")
+                f.models.back().tdlfoverride[fields[1]] = numbers(2);
         }
         return f;
     }
@@ -462,6 +465,7 @@ TEST_F(JunctionRun, ModeZeroWritesStageFactorsUnclampedAndTheClampedMinimumIntoT
     // first.
     const auto& tdlf = step.models[0].tdlf;
     ASSERT_EQ(tdlf.size(), 2u);
+    EXPECT_EQ(step.models[0].tdlfoverride, tdlf) << "the final rows are applied to model 0";
     for (int j = 0; j < 2; ++j) {
         const std::string name = vq::listEntry(junction.m_listChanged, j).str();
         const int row = FindInStringList(junction.m_listSubsystem, name.c_str());
