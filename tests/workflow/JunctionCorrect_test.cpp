@@ -339,6 +339,7 @@ struct SolverFile {
         std::map<std::string, std::vector<double>> tdlf;
         std::map<std::string, std::vector<double>> tdlfoverride; // the damping an applied set left in force
         std::vector<std::string> userdata;
+        std::vector<std::string> layers; // the trims' layer records as written
     };
     std::vector<Model> models;
 
@@ -365,6 +366,8 @@ struct SolverFile {
                 continue;
             else if (fields[0] == "clfmag")
                 f.models.back().clfmag[{fields[1], fields[2]}] = numbers(3);
+            else if (fields[0] == "layer")
+                f.models.back().layers.push_back(line);
             else if (fields[0] == "userdata")
                 f.models.back().userdata.push_back(fields[1]);
             else if (fields[0] == "tdlf")
@@ -537,8 +540,16 @@ TEST_F(JunctionRun, YesRecalculatesTheFinalModelAndOverwritesTheChangeFile) {
     ASSERT_TRUE(junction.Execute());
     driver.verifyAllMet();
     ASSERT_EQ(junction.m_calSplDiffFinal.size(), 2u);
-    EXPECT_EQ(SolverFile::read(changePath()).models.size(), 2u);
-    EXPECT_EQ(SolverFile::read(solverPath()).models.size(), 1u);
+    const SolverFile change = SolverFile::read(changePath()), step = SolverFile::read(solverPath());
+    ASSERT_EQ(change.models.size(), 2u);
+    ASSERT_EQ(step.models.size(), 1u);
+    ASSERT_FALSE(step.models[0].clfmag.empty());
+    ASSERT_FALSE(step.models[0].layers.empty());
+    // The change file holds the final state: the clamped factors, and the final copy with the import.
+    EXPECT_EQ(change.models[0].clfmag, step.models[0].clfmag);
+    EXPECT_EQ(change.models[1].clfmag, step.models[0].clfmag);
+    EXPECT_EQ(change.models[0].layers, step.models[0].layers);
+    EXPECT_NE(change.models[1].layers, step.models[0].layers);
     EXPECT_FALSE(solverRunning());
 }
 
