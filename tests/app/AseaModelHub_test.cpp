@@ -256,6 +256,20 @@ TEST_F(AseaModelHub, OneFlowchartWindowWhichItsCloseBoxHidesAndTheHubsEndDeletes
     EXPECT_EQ(CDlgVQFlowchart::GetInstance(), nullptr);
 }
 
+// The hub closed while its flowchart is on screen takes the window and its object with it, once.
+TEST_F(AseaModelHub, TheHubClosedWithTheFlowchartShownEndsIt) {
+    driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL)
+        .click(IDC_BUTTON_1004)
+        .call([](CWnd&) {
+            ASSERT_NE(CDlgVQFlowchart::GetInstance(), nullptr);
+            EXPECT_TRUE(CDlgVQFlowchart::GetInstance()->IsWindowVisible());
+        })
+        .click(IDOK);
+    runHub();
+    EXPECT_EQ(CDlgVQFlowchart::GetInstance(), nullptr);
+    CDlgVQFlowchart::Close(); // nothing left to close
+}
+
 TEST_F(AseaModelHub, TheFlowchartPictureFillsItsControlWithTheWholeChart) {
     CDlgVQFlowchart* chart = CDlgVQFlowchart::Show(nullptr);
     ASSERT_NE(chart, nullptr);
