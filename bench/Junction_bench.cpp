@@ -4,14 +4,23 @@
 // dumps. Each stage is timed; overhead_ratio is the wall time outside the
 // solver's power balances and model updates over that solver time, and
 // il_gets_per_s the rate of the IL reads of the changed-cavity search.
+// quiet_ms is the longest stretch of the run in which the event loop did not
+// run (the run never pumps, so that is the whole run). A second run of each
+// size goes through the test suite's forwarding proxy, which counts the
+// dispatch calls per member; those are printed after it, and its times carry
+// the proxy's cost.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
+#include <QObject>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +32,8 @@
 #include "companions/vqnrb/PrePostProject.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/ole/ClassRegistry.h"
+#include "platform/ui/QtApp.h"
+#include "tests/support/FailingProxy.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2Doc.h"
 #include "workflow/VQLT2InputData.h"
@@ -87,13 +98,56 @@ void writeModel(const Folder& folder, int n) {
     vq::vqnrb::saveProject(folder.file("modified.vqnrb"), p);
 }
 
+// The longest stretch between two wake-ups of the event loop, the run's start and its end included.
+class QuietWatch {
+public:
+    QuietWatch() {
+        vq::ensureQtApplication();
+        m_connection = QObject::connect(QAbstractEventDispatcher::instance(),
+                                        &QAbstractEventDispatcher::awake, [this] { mark(true); });
+    }
+    ~QuietWatch() { QObject::disconnect(m_connection); }
+    QuietWatch(const QuietWatch&) = delete;
+    QuietWatch& operator=(const QuietWatch&) = delete;
+    void start() {
+        m_running = true;
+        m_last = Clock::now();
+    }
+    void stop() {
+        mark(false);
+        m_running = false;
+    }
+    double longestSeconds() const { return m_longest; }
+    long wakeUps() const { return m_wakeUps; }
+
+private:
+    void mark(bool wakeUp) {
+        if (!m_running)
+            return;
+        const auto now = Clock::now();
+        m_longest = std::max(m_longest, std::chrono::duration<double>(now - m_last).count());
+        m_last = now;
+        m_wakeUps += wakeUp ? 1 : 0;
+    }
+    QMetaObject::Connection m_connection;
+    bool m_running = false;
+    Clock::time_point m_last{};
+    double m_longest = 0;
+    long m_wakeUps = 0;
+};
+
 struct Stages {
     double info = 0, prepare = 0, il = 0, correct = 0, final = 0, cleanup = 0;
 };
 
 void BM_JunctionModeZero(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const bool proxied = state.range(1) != 0;
     application();
+    std::optional<vqtest::ProxyFactory> proxy;
+    if (proxied)
+        proxy.emplace("VQN.Application");
+    QuietWatch quiet;
     Folder folder;
     writeModel(folder, n);
     fs::copy_file(fs::path(GetModuleDirectory().str()) / "VQLT2_Result.xls",
@@ -134,6 +188,7 @@ void BM_JunctionModeZero(benchmark::State& state) {
             t0 = t;
         };
         const auto start = t0;
+        quiet.start();
         bool ok = application().GetVQNWrapper(junction.m_strVQNPath, 0, FALSE) &&
                   junction.ReadSubsystemData() && junction.ReadTDLF();
         lap(total.info);
@@ -152,6 +207,7 @@ void BM_JunctionModeZero(benchmark::State& state) {
         ok = ok && junction.RemoveModifiedModel();
         application().TerminateVQN();
         lap(total.cleanup);
+        quiet.stop();
         wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (!ok || positions.GetSize() != 8) {
             state.SkipWithError("the run failed or found another number of changed cavities");
@@ -177,11 +233,29 @@ void BM_JunctionModeZero(benchmark::State& state) {
     state.counters["opens"] = static_cast<double>(c.projectOpens) / iterations;
     state.counters["saves"] = static_cast<double>(c.saves) / iterations;
     state.counters["save_as"] = static_cast<double>(c.saveAs) / iterations;
+    state.counters["quiet_ms"] = 1e3 * quiet.longestSeconds();
+    state.counters["event_wakeups"] = static_cast<double>(quiet.wakeUps()) / iterations;
+    if (proxy) {
+        std::vector<std::pair<int, std::string>> byCount;
+        double calls = 0;
+        for (const auto& [member, count] : proxy->rules->calls) {
+            byCount.emplace_back(count, member);
+            calls += count;
+        }
+        std::sort(byCount.rbegin(), byCount.rend());
+        state.counters["dispatch_calls"] = calls / iterations;
+        std::printf("junction n=%d: solver dispatch calls per run, by member\n", n);
+        for (const auto& [count, member] : byCount)
+            std::printf("  %-28s %12.0f\n", member.c_str(), count / iterations);
+    }
     application().TerminateServers();
     delete doc;
 }
-BENCHMARK(BM_JunctionModeZero)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_JunctionModeZero)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Arguments: n, and 1 to count the dispatch calls through the proxy.
+BENCHMARK(BM_JunctionModeZero)->Args({100, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JunctionModeZero)->Args({400, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JunctionModeZero)->Args({100, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JunctionModeZero)->Args({400, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

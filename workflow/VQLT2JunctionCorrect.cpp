@@ -411,13 +411,18 @@ BOOL CVQLT2JunctionCorrect::Correct() {
         return FALSE;
     if (!BuildFinalModel())
         return FALSE;
-    // From here the solver path holds the final copy: a failure still removes it, so that the step's
-    // file keeps the corrected model 0 only.
-    if (AfxMessageBox(IDS_JCT_RECALCULATE, MB_YESNO) == IDYES) {
-        if (!RecalculateFinal() || !SaveSolverProjectAs(m_strChangeName)) {
-            RemoveModifiedModel();
-            return FALSE;
+    // From here the solver path holds the final copy: a failure, or an automation error, still removes
+    // it, so that the step's file keeps the corrected model 0 only.
+    try {
+        if (AfxMessageBox(IDS_JCT_RECALCULATE, MB_YESNO) == IDYES) {
+            if (!RecalculateFinal() || !SaveSolverProjectAs(m_strChangeName)) {
+                RemoveModifiedModel();
+                return FALSE;
+            }
         }
+    } catch (...) {
+        RemoveModifiedModel();
+        throw;
     }
     if (!RemoveModifiedModel())
         return FALSE;

@@ -25,7 +25,7 @@ struct ScriptedDriver::Expectation {
     std::vector<std::string> paths;
     bool cancel = false;
     Script script;
-    std::function<void()> before; // run while a box is up, before it gets its answer
+    std::function<void()> before; // run while a box or file dialog is up, before it gets its answer
 };
 
 namespace {
@@ -350,6 +350,18 @@ void ScriptedDriver::expectFileDialogCancel()
     m_queue.push_back(std::move(e));
 }
 
+void ScriptedDriver::expectFileDialog(std::vector<std::string> paths, std::function<void()> before)
+{
+    expectFileDialog(std::move(paths));
+    m_queue.back()->before = std::move(before);
+}
+
+void ScriptedDriver::expectFileDialogCancel(std::function<void()> before)
+{
+    expectFileDialogCancel();
+    m_queue.back()->before = std::move(before);
+}
+
 ScriptedDriver::Script& ScriptedDriver::expectPump(UINT windowTemplateId)
 {
     auto e = std::make_unique<Expectation>();
@@ -528,10 +540,13 @@ bool ScriptedDriver::fileDialog(const FileDialogRequest& request, std::vector<st
              (head ? " while expecting " + describe(*head) : std::string()));
         return false;
     }
-    bool chosen = !head->cancel;
-    paths = head->paths;
+    // Taken off the queue first, so that what the action shows meets the expectations after it.
+    std::unique_ptr<Expectation> e = std::move(m_queue.front());
     m_queue.pop_front();
-    return chosen;
+    if (e->before)
+        e->before();
+    paths = e->paths;
+    return !e->cancel;
 }
 
 void ScriptedDriver::windowShown(CWnd& window, bool shown)

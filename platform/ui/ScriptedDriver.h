@@ -114,6 +114,9 @@ public:
     Script& expectDialog(UINT templateId);
     void expectFileDialog(std::vector<std::string> paths);
     void expectFileDialogCancel();
+    // The same, with an action run while the file dialog is up, before it gets its answer.
+    void expectFileDialog(std::vector<std::string> paths, std::function<void()> before);
+    void expectFileDialogCancel(std::function<void()> before);
     // The print dialog answered with a PDF path, or cancelled; the print preview, closed once rendered.
     void expectPrintDialog(std::string pdfPath);
     void expectPrintDialogCancel();

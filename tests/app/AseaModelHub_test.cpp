@@ -6,6 +6,7 @@
 // the trim-removal dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "companions/vqnrb/PrePostProject.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowHost.h"
 #include "tests/support/FailingProxy.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2ProjectManager.h"
@@ -25,6 +27,9 @@
 using namespace vqtest;
 
 namespace {
+
+// The process name of the pre/post tool's stand-in.
+constexpr const char* kPrePostProcess = "prepost-stand-in";
 
 bool running(const std::string& name) {
     for (const std::string& p : vq::runningCompanionProcesses())
@@ -78,9 +83,7 @@ TEST_F(AseaModelHub, GapClearingEmptiesEveryWorksheetGapSetsEverySubsystemGapToZ
             EXPECT_EQ(s.gap, "0");
     }
     EXPECT_EQ(saved.worksheets[2].subsystems.size(), 5u);
-    EXPECT_FALSE(running("VQNRB2.EXE"));
-    for (const std::string& p : vq::runningCompanionProcesses())
-        EXPECT_EQ(p.find("VQNRB"), std::string::npos) << p;
+    EXPECT_FALSE(running(kPrePostProcess));
 }
 
 // A worksheet that cannot be taken or a save that fails: the failure message, nothing saved, and the tool
@@ -112,8 +115,7 @@ TEST_F(AseaModelHub, AFailedGapClearingSavesNothingAndEndsTheTool) {
         driver.expectBoxText(failed, IDOK);
         runHub();
         EXPECT_EQ(readFile(file), before) << c.member;
-        for (const std::string& name : vq::runningCompanionProcesses())
-            EXPECT_EQ(name.find("VQNRB"), std::string::npos) << c.member << " " << name;
+        EXPECT_FALSE(running(kPrePostProcess)) << c.member;
     }
 }
 
@@ -146,13 +148,29 @@ TEST_F(AseaModelHub, AJunctionRunBrokenOffByTheSolverLeavesTheStepsFileAsItWas) 
     EXPECT_EQ(proxy.rules->calls["CopyModelProject"], 1);
 }
 
+// Refused with one step model, or cancelled at its first question: the study asked no companion, so the
+// pre/post project and the workbook the engineer has open stay open.
 TEST_F(AseaModelHub, ALeakStudyRefusedAtOnceLeavesTheEngineersToolsRunning) {
-    sheet(); // Excel is open with the workbook, as after the input sheet
-    driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1001).click(IDOK);
-    driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
-    driver.expectBox(IDS_LEAK_STUDY_FAILED, IDOK);
-    runHub();
-    EXPECT_TRUE(app.GetExcelWrapper(nullptr, 0, FALSE)->IsWorkbookOpen()) << "Excel was not ended";
+    struct Case {
+        const char* name;
+        UINT firstBox;
+    };
+    for (Case c : {Case{"one step model", IDS_NEED_BASE_MODEL},
+                   Case{"Cancel at the first question", IDS_LEAK_CLEAR_LEAKS}}) {
+        SCOPED_TRACE(c.name);
+        if (c.firstBox == IDS_LEAK_CLEAR_LEAKS)
+            addStepZero(); // a correction pass to study
+        sheet();           // Excel is open with the workbook, as after the input sheet
+        CVQNRBWrapper* prePost =
+            app.GetVQNRBWrapper(group()->GetModel(group()->GetCount() - 1)->GetVQNRBPath(), 0, TRUE);
+        ASSERT_NE(prePost, nullptr);
+        driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1001).click(IDOK);
+        driver.expectBox(c.firstBox, c.firstBox == IDS_LEAK_CLEAR_LEAKS ? IDCANCEL : IDOK);
+        driver.expectBox(IDS_LEAK_STUDY_FAILED, IDOK);
+        runHub();
+        EXPECT_TRUE(app.GetExcelWrapper(nullptr, 0, FALSE)->IsWorkbookOpen()) << "Excel was not ended";
+        EXPECT_TRUE(running(kPrePostProcess)) << "the pre/post tool was not ended";
+    }
 }
 
 TEST_F(AseaModelHub, AJunctionRunWithoutItsWorkbookShowsOnlyTheAccessorsMessageAndTheHubStaysOpen) {
@@ -169,6 +187,8 @@ TEST_F(AseaModelHub, AJunctionRunWithoutItsWorkbookShowsOnlyTheAccessorsMessageA
     EXPECT_EQ(vq::waitCursorCount(), 0);
 }
 
+// While a box of the run or its file dialog is up, the hub owns it and is disabled with the main window;
+// Excel, shown for the input sheet, stays live for the engineer.
 TEST_F(AseaModelHub, TheJunctionsBoxesAreOwnedByTheHubWhichIsDisabledWhileTheyAreUp) {
     CFrameWnd* main = new CFrameWnd;
     ASSERT_TRUE(main->Create(nullptr, "main"));
@@ -179,15 +199,32 @@ TEST_F(AseaModelHub, TheJunctionsBoxesAreOwnedByTheHubWhichIsDisabledWhileTheyAr
         .call([&shown](CWnd& hub) { shown = dynamic_cast<CDlgEditAseaModel*>(&hub); })
         .click(IDC_BUTTON_1002)
         .click(IDOK);
+    std::vector<std::string> checked;
+    auto ownedByTheHub = [&](const char* what) {
+        return [&, what] {
+            checked.push_back(what);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(CWnd::GetSafeOwner(nullptr), shown) << what;
+            EXPECT_FALSE(shown->IsWindowEnabled()) << what;
+            EXPECT_FALSE(main->IsWindowEnabled()) << what;
+        };
+    };
     driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
-    driver.expectBox(IDS_JCT_MODEL_INFO, IDCANCEL, [&] {
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(CWnd::GetSafeOwner(nullptr), shown);
-        EXPECT_FALSE(shown->IsWindowEnabled());
-        EXPECT_FALSE(main->IsWindowEnabled());
+    driver.expectBox(IDS_JCT_MODEL_INFO, IDOK, ownedByTheHub("model info"));
+    driver.expectBox(IDS_JCT_VQNRB_FILE, IDOK);
+    driver.expectFileDialog({(docs / "[VQLT]vqmodel.vqnrb").string()}, ownedByTheHub("file dialog"));
+    driver.expectBox(IDS_JCT_FILL_SHEET, IDCANCEL, [&] {
+        ownedByTheHub("input sheet")();
+        QWidget* excel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "excelWindow" && w->isVisible())
+                excel = w;
+        ASSERT_NE(excel, nullptr) << "Excel is shown on the input sheet";
+        EXPECT_TRUE(vq::isReachable(excel));
     });
     driver.expectBox(IDS_JCT_FAILED, IDOK);
     runHub();
+    EXPECT_EQ(checked, (std::vector<std::string>{"model info", "file dialog", "input sheet"}));
     EXPECT_TRUE(main->IsWindowEnabled());
     app.m_pMainWnd = nullptr;
     main->DestroyWindow();
@@ -217,6 +254,20 @@ TEST_F(AseaModelHub, OneFlowchartWindowWhichItsCloseBoxHidesAndTheHubsEndDeletes
         .click(IDOK);
     runHub();
     EXPECT_EQ(CDlgVQFlowchart::GetInstance(), nullptr);
+}
+
+// The hub closed while its flowchart is on screen takes the window and its object with it, once.
+TEST_F(AseaModelHub, TheHubClosedWithTheFlowchartShownEndsIt) {
+    driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL)
+        .click(IDC_BUTTON_1004)
+        .call([](CWnd&) {
+            ASSERT_NE(CDlgVQFlowchart::GetInstance(), nullptr);
+            EXPECT_TRUE(CDlgVQFlowchart::GetInstance()->IsWindowVisible());
+        })
+        .click(IDOK);
+    runHub();
+    EXPECT_EQ(CDlgVQFlowchart::GetInstance(), nullptr);
+    CDlgVQFlowchart::Close(); // nothing left to close
 }
 
 TEST_F(AseaModelHub, TheFlowchartPictureFillsItsControlWithTheWholeChart) {

@@ -9,10 +9,13 @@
 #include <QWidget>
 
 #include "app/ColorButton.h"
+#include "app/DlgSelectRemoveTrim.h"
 #include "app/DlgWizard.h"
 #include "platform/ui/Dc.h"
 #include "platform/win32/Module.h"
 #include "tests/app/AppFixture.h"
+#include "workflow/VQLT2AseaModel.h"
+#include "workflow/VQLT2RemoveTrim.h"
 
 namespace {
 
@@ -342,6 +345,40 @@ TEST_F(MainWindowTest, StepThreeAndTheTrimRemovalReportThroughTheirButtons) {
     driver.expectBox(IDS_TRIM_FAILED, IDOK);
     click(IDC_BUTTON_1004);
     EXPECT_EQ(project()->GetStatus(), 1030u);
+}
+
+} // namespace
+
+namespace {
+
+// Button 1004 on the last step model's pre/post project: the done text after OK, and on the same project
+// the record with the first ticks again; Cancel reports failure and keeps the record.
+class RemoveTrimButton : public MainWindowTest {};
+
+TEST_F(RemoveTrimButton, ReportsItsResultAndShowsTheFirstTicksAgainOnTheSameProject) {
+    ASSERT_NE(open(1030), nullptr);
+    const fs::path model = sample("vqmodel.vqnrb");
+    project()->GetAseaModelGroup()->AddModel()->SetVQNRBPath(model.c_str());
+    driver.expectDialog(IDD_DLG_SELECT_REMOVE_TRIM).checkRow(IDC_LIST_1010, 0).click(IDOK);
+    driver.expectBox(IDS_TRIM_DONE, IDOK);
+    click(IDC_BUTTON_1004);
+    driver.verifyAllMet();
+    EXPECT_EQ(project()->GetStatus(), 1040u);
+    EXPECT_TRUE(fs::exists(folder / "vqmodel_VQ.vqnrb"));
+
+    CVQLT2RemoveTrimGroup* kept = project()->GetRemoveTrimGroup();
+    driver.expectDialog(IDD_DLG_SELECT_REMOVE_TRIM)
+        .call([](CWnd& w) {
+            auto& dlg = dynamic_cast<CDlgSelectRemoveTrim&>(w);
+            ASSERT_GT(dlg.m_listLayer.GetItemCount(), 0);
+            EXPECT_TRUE(dlg.m_listLayer.GetCheck(0)) << "the ticks of the first press";
+        })
+        .click(IDCANCEL);
+    driver.expectBox(IDS_TRIM_FAILED, IDOK);
+    click(IDC_BUTTON_1004);
+    driver.verifyAllMet();
+    EXPECT_EQ(project()->GetRemoveTrimGroup(), kept);
+    EXPECT_EQ(project()->GetStatus(), 1040u);
 }
 
 } // namespace

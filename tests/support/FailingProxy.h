@@ -28,6 +28,32 @@ struct ProxyRules {
 
     // The k-th call (1-based) of the member fails that way.
     void fail(const std::string& member, int k, Failure how) { failures[member] = {k, how}; }
+
+    // The first call of the member once the other member has been called k times fails that way: a
+    // failure at a later stage of a run, whatever the number of calls before it.
+    struct Later {
+        std::string after;
+        int k;
+        Failure how;
+    };
+    std::map<std::string, Later> later;
+    void failAfter(const std::string& member, const std::string& after, int k, Failure how) {
+        later[member] = {after, k, how};
+    }
+
+    // Whether this call (already counted) fails, and how.
+    bool failsNow(const std::string& member, int k, Failure& how) {
+        if (auto f = failures.find(member); f != failures.end() && f->second.first == k) {
+            how = f->second.second;
+            return true;
+        }
+        if (auto l = later.find(member); l != later.end() && calls[l->second.after] >= l->second.k) {
+            how = l->second.how;
+            later.erase(l);
+            return true;
+        }
+        return false;
+    }
 };
 
 class FailingProxy final : public IDispatch {
@@ -68,8 +94,8 @@ public:
                    EXCEPINFO* info, UINT* argErr) override {
         const std::string member = m_names.count(id) ? m_names[id] : std::string();
         const int k = ++m_rules->calls[member];
-        if (auto f = m_rules->failures.find(member); f != m_rules->failures.end() && f->second.first == k) {
-            if (f->second.second == ProxyRules::Failure::Raise) {
+        if (ProxyRules::Failure how{}; m_rules->failsNow(member, k, how)) {
+            if (how == ProxyRules::Failure::Raise) {
                 if (info) {
                     *info = EXCEPINFO{};
                     info->wCode = 2;
@@ -79,7 +105,7 @@ public:
             }
             if (result) {
                 VariantInit(result);
-                if (f->second.second == ProxyRules::Failure::Null) {
+                if (how == ProxyRules::Failure::Null) {
                     result->vt = VT_DISPATCH;
                     result->pdispVal = nullptr;
                 } else {

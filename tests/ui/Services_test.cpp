@@ -18,6 +18,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/QtApp.h"
 #include "platform/ui/WinApp.h"
 #include "tests/ui/UiTest.h"
@@ -138,6 +139,30 @@ TEST_F(ServicesTest, FileDialogsWriteTheChosenNamesAsWin32Does)
     EXPECT_EQ(save.GetPathName(), "/d/project.vqlt");
     EXPECT_EQ(save.GetFileExt(), "vqlt");
     EXPECT_EQ(save.GetFileTitle(), "project");
+}
+
+// The action of a file dialog runs while it is up: its owner is disabled, and a box shown from the action
+// meets the expectation after the dialog's; the dialog then gets its answer.
+TEST_F(ServicesTest, AFileDialogActionRunsWhileTheDialogIsUpWithItsOwnerDisabled)
+{
+    CFrameWnd* owner = new CFrameWnd;
+    ASSERT_TRUE(owner->Create(nullptr, "owner"));
+    owner->ShowWindow(SW_SHOW);
+    std::vector<std::string> seen;
+    driver.expectFileDialog({"/d/a.vqn"}, [&] {
+        seen.push_back(owner->IsWindowEnabled() ? "owner enabled" : "owner disabled");
+        EXPECT_EQ(AfxMessageBox("inner", MB_OK), IDOK);
+    });
+    driver.expectBoxText("inner", IDOK);
+    driver.expectFileDialogCancel([&] { seen.push_back("cancel"); });
+    CFileDialog open(TRUE, nullptr, nullptr, 0, nullptr, owner);
+    EXPECT_EQ(open.DoModal(), IDOK);
+    EXPECT_EQ(open.GetPathName(), "/d/a.vqn");
+    CFileDialog cancelled(TRUE, nullptr, nullptr, 0, nullptr, owner);
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(seen, (std::vector<std::string>{"owner disabled", "cancel"}));
+    EXPECT_TRUE(owner->IsWindowEnabled());
+    owner->DestroyWindow();
 }
 
 TEST_F(ServicesTest, ClipboardTextIsUtf8AndWritesAreReported)

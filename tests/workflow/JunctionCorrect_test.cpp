@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
 
+#include "app/DlgEditAseaModel.h"
 #include "app/ResourceIds.h"
 #include "bridges/VQNWrapper.h"
 #include "platform/ui/WinApp.h"
@@ -335,7 +337,9 @@ struct SolverFile {
         std::string name;
         std::map<std::pair<std::string, std::string>, std::vector<double>> clfmag;
         std::map<std::string, std::vector<double>> tdlf;
+        std::map<std::string, std::vector<double>> tdlfoverride; // the damping an applied set left in force
         std::vector<std::string> userdata;
+        std::vector<std::string> layers; // the trims' layer records as written
     };
     std::vector<Model> models;
 
@@ -362,14 +366,22 @@ struct SolverFile {
                 continue;
             else if (fields[0] == "clfmag")
                 f.models.back().clfmag[{fields[1], fields[2]}] = numbers(3);
+            else if (fields[0] == "layer")
+                f.models.back().layers.push_back(line);
             else if (fields[0] == "userdata")
                 f.models.back().userdata.push_back(fields[1]);
             else if (fields[0] == "tdlf")
                 f.models.back().tdlf[fields[1]] = numbers(2);
+            else if (fields[0] == "tdlfoverride")
+                f.models.back().tdlfoverride[fields[1]] = numbers(2);
         }
         return f;
     }
 };
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 bool solverRunning() {
     for (const std::string& p : vq::runningCompanionProcesses())
@@ -456,6 +468,7 @@ TEST_F(JunctionRun, ModeZeroWritesStageFactorsUnclampedAndTheClampedMinimumIntoT
     // first.
     const auto& tdlf = step.models[0].tdlf;
     ASSERT_EQ(tdlf.size(), 2u);
+    EXPECT_EQ(step.models[0].tdlfoverride, tdlf) << "the final rows are applied to model 0";
     for (int j = 0; j < 2; ++j) {
         const std::string name = vq::listEntry(junction.m_listChanged, j).str();
         const int row = FindInStringList(junction.m_listSubsystem, name.c_str());
@@ -482,6 +495,7 @@ TEST_F(JunctionRun, ModeZeroWritesStageFactorsUnclampedAndTheClampedMinimumIntoT
 }
 
 TEST_F(JunctionRun, ModeOneCutsTheLightPlateAndModeTwoCorrectsOnlyTheDamping) {
+    const std::string before = readFile(solverPath());
     expectRun(4, IDNO);
     CVQLT2JunctionCorrect cut(project());
     ASSERT_TRUE(cut.Execute());
@@ -496,6 +510,7 @@ TEST_F(JunctionRun, ModeOneCutsTheLightPlateAndModeTwoCorrectsOnlyTheDamping) {
     }
 
     changeName = "TDLF";
+    writeFile(solverPath(), before); // the step's project without the cut and the factors of mode 1
     expectRun(5, IDNO);
     CVQLT2JunctionCorrect damping(project());
     ASSERT_TRUE(damping.Execute());
@@ -503,6 +518,8 @@ TEST_F(JunctionRun, ModeOneCutsTheLightPlateAndModeTwoCorrectsOnlyTheDamping) {
     EXPECT_TRUE(damping.m_pairFactor.empty());
     const SolverFile stage = SolverFile::read(changePath());
     EXPECT_EQ(stage.models[0].userdata, std::vector<std::string>{"UD_TDLF"});
+    for (const auto& m : stage.models)
+        EXPECT_TRUE(m.clfmag.empty()) << "no junction is touched";
     // The factor of each changed cavity follows the uncorrected differences of its own column.
     for (int j = 0; j < 2; ++j) {
         const int column = j; // the changed cavities are the excitations of columns 0 and 1
@@ -523,8 +540,16 @@ TEST_F(JunctionRun, YesRecalculatesTheFinalModelAndOverwritesTheChangeFile) {
     ASSERT_TRUE(junction.Execute());
     driver.verifyAllMet();
     ASSERT_EQ(junction.m_calSplDiffFinal.size(), 2u);
-    EXPECT_EQ(SolverFile::read(changePath()).models.size(), 2u);
-    EXPECT_EQ(SolverFile::read(solverPath()).models.size(), 1u);
+    const SolverFile change = SolverFile::read(changePath()), step = SolverFile::read(solverPath());
+    ASSERT_EQ(change.models.size(), 2u);
+    ASSERT_EQ(step.models.size(), 1u);
+    ASSERT_FALSE(step.models[0].clfmag.empty());
+    ASSERT_FALSE(step.models[0].layers.empty());
+    // The change file holds the final state: the clamped factors, and the final copy with the import.
+    EXPECT_EQ(change.models[0].clfmag, step.models[0].clfmag);
+    EXPECT_EQ(change.models[1].clfmag, step.models[0].clfmag);
+    EXPECT_EQ(change.models[0].layers, step.models[0].layers);
+    EXPECT_NE(change.models[1].layers, step.models[0].layers);
     EXPECT_FALSE(solverRunning());
 }
 
@@ -545,12 +570,15 @@ TEST_F(JunctionRun, AFailedRunOrAFourthKindLeavesTheStepsFileAsItWas) {
     // A kind written by hand as a fourth entry passes the sheet and fails before any solver work.
     app.TerminateVQN();
     sheet(kSheet)->SetCellText(6, 52, "手書きの種類");
+    ProxyFactory proxy("VQN.Application");
     expectRun(6, 0);
     CVQLT2JunctionCorrect fourth(project());
     EXPECT_FALSE(fourth.Execute());
     driver.verifyAllMet();
     EXPECT_EQ(fourth.m_nMode, 3);
     EXPECT_TRUE(fourth.m_calSplDiff1.empty());
+    EXPECT_GT(proxy.rules->calls["ConnectionType"], 0) << "the model was read through the proxy";
+    EXPECT_EQ(proxy.rules->calls["CopyModelProject"], 0);
     EXPECT_EQ(readFile(solverPath()), before);
 }
 
@@ -583,6 +611,81 @@ TEST_F(JunctionRun, AFailedSaveAfterTheFinalModelStillRemovesTheCopyFromTheSteps
     EXPECT_FALSE(step.models[0].clfmag.empty()) << "the final factors are in model 0";
     EXPECT_EQ(proxy.rules->calls["SaveAs"], 2);
     EXPECT_EQ(vq::waitCursorCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Runs broken off at later stages, through the hub: a failure before the final model leaves the step's
+// file byte for byte as it was; one after the final model went into it leaves model 0 alone there. The
+// message is 5067 for a refusal and the server's text for an automation error, the solver is ended
+// either way, and a run after them reads the project from disk.
+TEST_F(JunctionRun, RunsBrokenOffAtLaterStagesThroughTheHubLeaveTheStepsFileAsOnDisk) {
+    using Failure = ProxyRules::Failure;
+    struct Case {
+        const char* name;
+        const char* member; // its first call after `after` has been called k times fails
+        const char* after;
+        int k;
+        Failure how;
+        int recalculate;        // the answer at 5076, 0 when the run ends before it
+        bool finalModelWritten; // the step's file then holds the corrected model 0 alone
+    };
+    const Case cases[] = {
+        {"table 2's first solve fails", "Solve", "AddClfMagData", 1, Failure::Null, 0, false},
+        {"a factor put of the final model raises", "Value", "CopyModelProject", 2, Failure::Raise, 0, false},
+        {"the final table's first solve fails", "Solve", "ImportVQNRBFromFile", 2, Failure::Null, IDYES,
+         true},
+        {"the final table's first solve raises", "Solve", "ImportVQNRBFromFile", 2, Failure::Raise, IDYES,
+         true},
+    };
+    const std::string before = readFile(solverPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(solverPath(), before);
+        fs::remove(changePath());
+        {
+            ProxyFactory proxy("VQN.Application");
+            proxy.rules->failAfter(c.member, c.after, c.k, c.how);
+            driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1002).click(IDOK);
+            expectRun(3, c.recalculate);
+            if (c.how == Failure::Raise)
+                driver.expectBoxText(std::string("injected failure of ") + c.member, IDOK);
+            else
+                driver.expectBox(IDS_JCT_FAILED, IDOK);
+            CDlgEditAseaModel hub(nullptr);
+            hub.DoModal();
+            driver.verifyAllMet();
+            EXPECT_TRUE(proxy.rules->later.empty()) << "the failure was injected";
+        }
+        EXPECT_FALSE(solverRunning());
+        EXPECT_EQ(vq::waitCursorCount(), 0);
+        if (c.finalModelWritten) {
+            const SolverFile step = SolverFile::read(solverPath());
+            ASSERT_EQ(step.models.size(), 1u) << "the final copy is removed again";
+            EXPECT_FALSE(step.models[0].clfmag.empty());
+        } else {
+            EXPECT_EQ(readFile(solverPath()), before);
+        }
+    }
+
+    // The next run starts from the file as it was: its stage factors are those of the sheet alone.
+    writeFile(solverPath(), before);
+    driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1002).click(IDOK);
+    expectRun(3, IDNO);
+    driver.expectBox(IDS_JCT_DONE, IDOK);
+    CDlgEditAseaModel hub(nullptr);
+    hub.DoModal();
+    driver.verifyAllMet();
+    EXPECT_FALSE(solverRunning());
+    const SolverFile stage = SolverFile::read(changePath());
+    ASSERT_EQ(stage.models.size(), 2u);
+    for (const auto& m : stage.models) {
+        EXPECT_EQ(m.clfmag.at(kPairs[0]), std::vector<double>(21, std::pow(10.0, 3.0 * 0.1)));
+        EXPECT_EQ(m.clfmag.at(kPairs[3]), std::vector<double>(21, std::pow(10.0, -1.0 * 0.1)));
+    }
+    EXPECT_EQ(SolverFile::read(solverPath()).models.size(), 1u);
 }
 
 } // namespace

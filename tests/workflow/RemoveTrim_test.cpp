@@ -23,7 +23,7 @@ constexpr UINT kList = IDC_LIST_1010, kCombo = IDC_COMBO_1016;
 
 bool prePostRunning() {
     for (const std::string& p : vq::runningCompanionProcesses())
-        if (p != "VQN.EXE" && p.find("VQNRB") != std::string::npos)
+        if (p == "prepost-stand-in")
             return true;
     return false;
 }
