@@ -280,6 +280,11 @@ HRESULT callHandler(Call&& call, VARIANT* args, VARIANT* result, std::index_sequ
     } else {
         VARIANT natural;
         naturalVariant(call(std::get<I>(held).get()...), natural);
+        // A result of the member's own type is handed over as it is.
+        if (result && result->vt == natural.vt) {
+            *result = natural;
+            return S_OK;
+        }
         return storeDispatchResult(natural, result);
     }
 }
