@@ -489,8 +489,12 @@ IDispatch* RangeObject::GetInterior()
 
 std::pair<int, int> RangeObject::cellAt(const VARIANT& row, const VARIANT& col) const
 {
-    auto r = argInteger(row, "row index");
-    auto c = argInteger(col, "column index");
+    // Indexes as clients pass them, read without a conversion.
+    auto index = [](const VARIANT& v, const char* what) {
+        return v.vt == VT_I4 ? std::optional<long>(v.lVal) : argInteger(v, what);
+    };
+    auto r = index(row, "row index");
+    auto c = index(col, "column index");
     if (!r)
         throw ExcelError("Item needs a row index.");
     long absRow = 0, absCol = 0;

@@ -92,8 +92,10 @@ void Sheet::putCell(int row, int col, Cell cell)
         auto r = m_rows.find(row);
         if (r != m_rows.end()) {
             r->second.erase(col);
-            if (r->second.empty())
+            if (r->second.empty()) {
+                forgetLastRow();
                 m_rows.erase(r);
+            }
         }
     } else {
         m_rows[row][col] = std::move(cell);
@@ -104,15 +106,36 @@ void Sheet::putCell(int row, int col, Cell cell)
 void Sheet::setText(int row, int col, std::string text)
 {
     requireCell(row, col);
-    if (utf16Length(text) > kMaxCellTextLength)
+    // A text of no more bytes than the limit has no more UTF-16 units either.
+    if (text.size() > kMaxCellTextLength && utf16Length(text) > kMaxCellTextLength)
         throw ExcelError("A cell holds at most " + std::to_string(kMaxCellTextLength) + " characters.");
-    const Cell* old = cell(row, col);
-    Cell c{std::move(text),
-           old ? old->colorIndex : kNoColor,
-           old ? old->numberFormat : std::string(),
-           {},
-           false};
-    putCell(row, col, std::move(c));
+    // The cell is changed where it stands (one lookup, its colour and number format kept). Cells are
+    // written a row at a time, so the row written last is tried first.
+    auto r = m_lastRowValid && m_lastRow->first == row ? m_lastRow : m_rows.find(row);
+    auto c = r == m_rows.end() ? std::map<int, Cell>::iterator() : r->second.find(col);
+    if (r != m_rows.end() && c != r->second.end()) {
+        Cell& cell = c->second;
+        cell.text = std::move(text);
+        cell.formula.clear();
+        cell.storedAsText = false;
+        if (cell.isEmpty()) {
+            r->second.erase(c);
+            if (r->second.empty()) {
+                forgetLastRow();
+                m_rows.erase(r);
+                r = m_rows.end();
+            }
+        }
+    } else if (!text.empty()) {
+        if (r == m_rows.end())
+            r = m_rows.try_emplace(row).first;
+        r->second.emplace(col, Cell{std::move(text), kNoColor, {}, {}, false});
+    }
+    if (r != m_rows.end()) {
+        m_lastRow = r;
+        m_lastRowValid = true;
+    }
+    changed();
 }
 
 void Sheet::setColorIndex(const CellRect& rect, int colorIndex)
@@ -135,6 +158,7 @@ void Sheet::setColorIndex(const CellRect& rect, int colorIndex)
 
 void Sheet::clear(const CellRect& rect)
 {
+    forgetLastRow();
     for (auto r = m_rows.lower_bound(rect.row1); r != m_rows.end() && r->first <= rect.row2;) {
         auto& cols = r->second;
         cols.erase(cols.lower_bound(rect.col1), cols.upper_bound(rect.col2));
@@ -145,6 +169,7 @@ void Sheet::clear(const CellRect& rect)
 
 void Sheet::clearTexts(const CellRect& rect)
 {
+    forgetLastRow();
     bool any = false;
     for (auto r = m_rows.lower_bound(rect.row1); r != m_rows.end() && r->first <= rect.row2;) {
         auto& cols = r->second;
@@ -219,6 +244,7 @@ void Sheet::shiftRows(int fromRow, int delta)
 {
     // Rows at and below fromRow move by delta; rows pushed past the last row are dropped.
     std::map<int, std::map<int, Cell>> moved;
+    forgetLastRow();
     for (auto r = m_rows.lower_bound(fromRow); r != m_rows.end();) {
         int to = r->first + delta;
         if (to >= 1 && to <= kMaxRows)
@@ -234,6 +260,7 @@ void Sheet::shiftRows(int fromRow, int delta)
 void Sheet::deleteRows(int firstRow, int lastRow)
 {
     requireRect(CellRect{firstRow, 1, lastRow, 1});
+    forgetLastRow();
     m_rows.erase(m_rows.lower_bound(firstRow), m_rows.upper_bound(lastRow));
     int count = lastRow - firstRow + 1;
     // Charts anchored in the deleted rows stay, at the first row after them.
@@ -316,6 +343,7 @@ size_t Sheet::removeCharts(const std::function<bool(const Chart&)>& which)
 
 void Sheet::copyContentFrom(const Sheet& other)
 {
+    forgetLastRow();
     m_rows = other.m_rows;
     m_columnWidths = other.m_columnWidths;
     m_charts.clear();
@@ -328,6 +356,8 @@ void Sheet::copyContentFrom(const Sheet& other)
 
 void Sheet::takeContentFrom(Sheet& other)
 {
+    forgetLastRow();
+    other.forgetLastRow();
     m_rows = std::move(other.m_rows);
     m_columnWidths = std::move(other.m_columnWidths);
     m_charts = std::move(other.m_charts);

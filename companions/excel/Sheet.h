@@ -148,6 +148,10 @@ private:
     std::string m_name;
     Workbook* m_workbook = nullptr; // not owned: the workbook that lists this sheet
     std::map<int, std::map<int, Cell>> m_rows;
+    // The row setText wrote last, while m_lastRowValid; every removal of rows forgets it.
+    std::map<int, std::map<int, Cell>>::iterator m_lastRow;
+    bool m_lastRowValid = false;
+    void forgetLastRow() { m_lastRowValid = false; }
     std::map<int, double> m_columnWidths;
     std::vector<Chart> m_charts;
 };

@@ -43,6 +43,11 @@ std::optional<long> argInteger(const VARIANT& arg, const char* what)
     const VARIANT& v = deref(arg);
     if (isMissing(v))
         return std::nullopt;
+    // The indexes clients pass, taken as they are.
+    if (v.vt == VT_I4)
+        return v.lVal;
+    if (v.vt == VT_I2)
+        return v.iVal;
     VARIANT number;
     VariantInit(&number);
     if (FAILED(VariantChangeType(&number, &v, 0, VT_I4)))

@@ -69,6 +69,7 @@ template <class T> std::unique_ptr<T[], vq::PointerIndexMap::Free> zeroed(size_t
         p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
+        ::madvise(p, bytes, MADV_HUGEPAGE);
     } else if (!(p = std::calloc(n, sizeof(T)))) {
         throw std::bad_alloc();
     }
@@ -79,6 +80,45 @@ template <class T> std::unique_ptr<T[], vq::PointerIndexMap::Free> zeroed(size_t
 
 void vq::PointerIndexMap::Free::operator()(void* p) const {
     if (bytes >= kMappedTableBytes)
+        ::munmap(p, bytes);
+    else
+        std::free(p);
+}
+
+namespace {
+// Blocks of a mapped array from this size on are mapped pages.
+bool mappedBlock(size_t bytes) {
+    return bytes >= kMappedTableBytes;
+}
+} // namespace
+
+void* vq::enlargeMappedBlock(void* p, size_t oldBytes, size_t newBytes) {
+    void* q = nullptr;
+    if (!mappedBlock(newBytes)) {
+        q = std::realloc(p, newBytes);
+    } else if (mappedBlock(oldBytes)) {
+        q = ::mremap(p, oldBytes, newBytes, MREMAP_MAYMOVE);
+        if (q == MAP_FAILED)
+            throw std::bad_alloc();
+        ::madvise(q, newBytes, MADV_HUGEPAGE);
+        return q;
+    } else {
+        q = ::mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (q == MAP_FAILED)
+            throw std::bad_alloc();
+        ::madvise(q, newBytes, MADV_HUGEPAGE);
+        if (p)
+            std::memcpy(q, p, oldBytes);
+        std::free(p);
+        return q;
+    }
+    if (!q)
+        throw std::bad_alloc();
+    return q;
+}
+
+void vq::releaseMappedBlock(void* p, size_t bytes) {
+    if (mappedBlock(bytes))
         ::munmap(p, bytes);
     else
         std::free(p);

@@ -38,6 +38,39 @@ private:
     size_t m_count = 0;
 };
 
+// A growing array of trivially copyable values (the running index of a load). Once large it lives in
+// pages mapped for it and grows by remapping them: no copy, and no large heap block whose coming and
+// going would make the allocator sort the many small objects freed before it.
+// A block of newBytes holding the oldBytes of p (which it frees or moves); throws std::bad_alloc.
+void* enlargeMappedBlock(void* p, size_t oldBytes, size_t newBytes);
+void releaseMappedBlock(void* p, size_t bytes);
+
+template <class T> class MappedArray {
+public:
+    MappedArray() = default;
+    ~MappedArray() { releaseMappedBlock(m_data, m_capacity * sizeof(T)); }
+    MappedArray(const MappedArray&) = delete;
+    MappedArray& operator=(const MappedArray&) = delete;
+
+    size_t size() const { return m_size; }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    void push_back(const T& value) {
+        if (m_size == m_capacity) {
+            size_t capacity = m_capacity ? m_capacity * 2 : 64;
+            m_data =
+                static_cast<T*>(enlargeMappedBlock(m_data, m_capacity * sizeof(T), capacity * sizeof(T)));
+            m_capacity = capacity;
+        }
+        m_data[m_size++] = value;
+    }
+
+private:
+    T* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
 } // namespace vq
 
 class CArchive {
@@ -159,7 +192,7 @@ private:
         DWORD index = 0;
     };
     ClassSlot m_recentClasses[8];       // storing: classes written lately, by address
-    std::vector<LoadEntry> m_loadArray; // loading: index to class or object
+    vq::MappedArray<LoadEntry> m_loadArray; // loading: index to class or object
     std::unique_ptr<BYTE[]> m_ownBuffer;
     BYTE* m_lpBufStart;
     BYTE* m_lpBufCur;

@@ -119,7 +119,10 @@ private:
 HRESULT buildArgs(const vq::DispatchMapEntry& e, const DISPPARAMS& dp, bool put, ArgFrame& frame,
                   UINT* puArgErr) {
     const char* codes = e.params ? e.params : "";
-    UINT declared = static_cast<UINT>(std::char_traits<char>::length(codes));
+    // Counted here, without a library call, up to one more than a handler may take.
+    UINT declared = 0;
+    while (declared <= kMaxArgs && codes[declared])
+        ++declared;
     UINT named = put ? 1 : 0;
     if (dp.cArgs < named)
         return DISP_E_BADPARAMCOUNT;

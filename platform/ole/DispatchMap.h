@@ -280,6 +280,17 @@ HRESULT callHandler(Call&& call, VARIANT* args, VARIANT* result, std::index_sequ
     } else {
         VARIANT natural;
         naturalVariant(call(std::get<I>(held).get()...), natural);
+        // A result of the member's own type is handed over as it is: a scalar by its value alone,
+        // which is cheaper than moving the whole VARIANT just written.
+        if (result && result->vt == natural.vt) {
+            if constexpr (std::is_same_v<std::decay_t<R>, VARIANT>) {
+                *result = natural;
+            } else {
+                result->wReserved1 = result->wReserved2 = result->wReserved3 = 0;
+                result->llVal = natural.llVal;
+            }
+            return S_OK;
+        }
         return storeDispatchResult(natural, result);
     }
 }

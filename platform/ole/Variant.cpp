@@ -790,6 +790,14 @@ bool vq::isValidVarType(VARTYPE vt) {
 HRESULT VariantClear(VARIANTARG* pvarg) {
     if (!pvarg)
         return E_INVALIDARG;
+    // Plain scalars, most of what is cleared, hold nothing to free.
+    VARTYPE vt = pvarg->vt;
+    if (vt <= VT_DATE || vt == VT_ERROR || vt == VT_BOOL || (vt >= VT_I1 && vt <= VT_UINT)) {
+        pvarg->vt = VT_EMPTY;
+        pvarg->wReserved1 = pvarg->wReserved2 = pvarg->wReserved3 = 0;
+        pvarg->llVal = 0;
+        return S_OK;
+    }
     if (!vq::isValidVarType(pvarg->vt))
         return DISP_E_BADVARTYPE;
     if (!(pvarg->vt & VT_BYREF)) {

@@ -153,9 +153,15 @@ std::u16string vq::utf8ToUtf16(std::string_view s) {
 
 void vq::appendUtf8(std::string& out, std::u16string_view s) {
     bool bad = false;
-    out.reserve(out.size() + s.size());
+    // A run of ASCII, all of most texts, is copied unit for byte.
+    size_t start = out.size();
+    out.resize(start + s.size());
+    size_t i = 0;
+    for (char* p = out.data() + start; i < s.size() && s[i] < 0x80; ++i)
+        p[i] = static_cast<char>(s[i]);
+    out.resize(start + i);
     char buf[4];
-    for (size_t i = 0; i < s.size();) {
+    while (i < s.size()) {
         char32_t cp = decodeUtf16(s, i, bad);
         char* end = encodeUtf8(cp, buf);
         out.append(buf, static_cast<size_t>(end - buf));

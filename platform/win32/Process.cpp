@@ -47,6 +47,7 @@ Table& table() {
 thread_local DWORD t_lastError = 0;
 vq::HostWindowDirectory* g_hostWindows = nullptr;
 DWORD g_currentProcess = 0; // 0: the host
+bool g_anyCallSeam = false; // whether endProcessAfterCalls has set a seam
 
 // Read once: asking the system on every automation call would cost more than the call itself.
 DWORD realProcessId() {
@@ -149,11 +150,16 @@ vq::ProcessTableSize vq::processTableSize() {
 
 void vq::endProcessAfterCalls(DWORD processId, std::optional<unsigned> calls) {
     auto it = table().processes.find(processId);
-    if (it != table().processes.end())
+    if (it != table().processes.end()) {
         it->second.callsBeforeEnd = calls;
+        g_anyCallSeam = g_anyCallSeam || calls.has_value();
+    }
 }
 
 void vq::automationCallOf(DWORD processId, bool answered) {
+    // Without a seam ever set, as in every run but the tests', calls end nothing.
+    if (!g_anyCallSeam)
+        return;
     auto it = table().processes.find(processId);
     if (it == table().processes.end() || !it->second.running || !it->second.callsBeforeEnd)
         return;

@@ -1,5 +1,7 @@
 #include "companions/excel/Sheet.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "companions/excel/ExcelError.h"
@@ -62,6 +64,56 @@ TEST(Sheet, ColouringKeepsWhatAFileGaveACellAndTypingReplacesItsFormula) {
     sheet.setText(1, 2, "101");
     EXPECT_EQ(*sheet.cell(1, 1), (Cell{"7", 3, "0.00", "", false}));
     EXPECT_EQ(*sheet.cell(1, 2), (Cell{"101", 3, "", "", false}));
+}
+
+// A write into the row written just before, after each way that row can go away, move or be replaced,
+// lands in the sheet's row of that number (and nowhere else).
+TEST(Sheet, AWriteAfterRowsWentAwayOrMovedLandsInItsRow)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Sheet&)> change;
+        const char* movedTo; // where row 3's "r3" is afterwards
+    };
+    const Case cases[] = {
+        {"emptied by a text", [](Sheet& s) { s.setText(3, 1, ""); }, "- "},
+        {"emptied by a whole cell", [](Sheet& s) { s.putCell(3, 1, Cell{}); }, "- "},
+        {"cleared", [](Sheet& s) { s.clear(CellRect{3, 1, 3, 5}); }, "- "},
+        {"texts cleared", [](Sheet& s) { s.clearTexts(CellRect{3, 1, 3, 5}); }, "- "},
+        {"deleted", [](Sheet& s) { s.deleteRows(3, 3); }, "r4 "},
+        {"pushed down", [](Sheet& s) { s.insertRows(2, 1); }, "r2 "},
+        {"replaced by a copy",
+         [](Sheet& s) {
+             Sheet other("O");
+             other.setText(3, 1, "o3");
+             s.copyContentFrom(other);
+         },
+         "o3 "},
+        {"taken from another sheet",
+         [](Sheet& s) {
+             Sheet other("O");
+             other.setText(3, 1, "o3");
+             s.takeContentFrom(other);
+             other.setText(3, 4, "left behind");
+         },
+         "o3 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sheet sheet("S");
+        fillRows(sheet, 5);
+        sheet.setText(3, 1, "r3");
+        c.change(sheet);
+        sheet.setText(3, 2, "new");
+        EXPECT_EQ((sheet.text(3, 1).empty() ? "-" : sheet.text(3, 1)) + " ", c.movedTo);
+        EXPECT_EQ(sheet.text(3, 2), "new");
+        size_t visited = 0;
+        sheet.forEachCell([&](int row, int col, const Cell& cell) {
+            ++visited;
+            EXPECT_TRUE(col == 1 || cell.text.empty() || (row == 3 && col == 2)) << row << ", " << col;
+        });
+        EXPECT_EQ(visited, sheet.cellCount());
+    }
 }
 
 TEST(Sheet, DeletingRowsMovesTheRestUp)
