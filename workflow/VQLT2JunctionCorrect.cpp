@@ -347,6 +347,13 @@ BOOL CVQLT2JunctionCorrect::ReadChangeParameters() {
             AfxMessageBox(formatMessage(IDS_JCT_NO_TARGET, excitation), MB_OK);
             return FALSE;
         }
+        // The sheet starts from the input sheet's case names, which need not name subsystems (a power
+        // file's case): a column the model cannot excite or read is named before any solve.
+        for (const CString& name : {excitation, target})
+            if (FindInStringList(m_listSubsystem, name) < 0) {
+                AfxMessageBox(formatMessage(IDS_JCT_UNKNOWN_SUBSYSTEM, name), MB_OK);
+                return FALSE;
+            }
         std::vector<double>& row = m_measured.emplace_back(static_cast<size_t>(bands), 0.0);
         for (int b = 0; b < bands; ++b) {
             CString text = excel->GetCellText(21 + b, c);

@@ -434,6 +434,7 @@ BOOL CVQLT2LeakParameterStudy::CalculateSpl(int band, CVQLT2Matrix& spl, CVQLT2M
     // tables as they were.
     CVQLT2Matrix newSpl(static_cast<size_t>(leaks), std::vector<double>(static_cast<size_t>(bands), 0.0));
     std::vector<double> newWidth(static_cast<size_t>(leaks), 0.0);
+    CVQLT2Matrix bandWidth(static_cast<size_t>(leaks));
     for (int i = 0; i < leaks; ++i) {
         const tagVQNRBLeak& r = m_arrLeak[i];
         if (!builder.CopyModelWithLeaks(m_arrLeak, r.m_strLeakName))
@@ -454,6 +455,8 @@ BOOL CVQLT2LeakParameterStudy::CalculateSpl(int band, CVQLT2Matrix& spl, CVQLT2M
             newSpl[i][b] = values[b];
         newWidth[i] = width;
         vqn->RemoveModelProject(model);
+        if (band < 0)
+            GetImportedBandWidths(i, width, bandWidth[static_cast<size_t>(i)]);
     }
     if (band < 0) {
         spl.assign(static_cast<size_t>(leaks), std::vector<double>(static_cast<size_t>(bands), 0.0));
@@ -462,7 +465,7 @@ BOOL CVQLT2LeakParameterStudy::CalculateSpl(int band, CVQLT2Matrix& spl, CVQLT2M
     for (int i = 0; i < leaks; ++i)
         for (int b = band < 0 ? 0 : band; b < (band < 0 ? bands : band + 1); ++b) {
             spl[i][b] = newSpl[i][b];
-            widths[i][b] = newWidth[i];
+            widths[i][b] = band < 0 ? bandWidth[i][b] : newWidth[i];
         }
     return TRUE;
 }
@@ -717,14 +720,38 @@ BOOL CVQLT2LeakParameterStudy::WriteLeakWidthRows(LPCSTR part, LPCSTR leak, LPCS
                                                   const std::vector<double>& widths) {
     CVQNRBWrapper* prePost = theVQLT2App()->GetVQNRBWrapper(nullptr, 0, FALSE);
     const int bands = GetBandCount();
+    CVQNRBWorksheet sheet;
+    CVQNRBLeak record;
+    int j = -1;
+    if (!FindPrePostLeak(prePost, part, leak, source, target, sheet, j, record))
+        return FALSE;
+    FillLeakWidthRows(record, widths);
+    if (!sheet.SetLeak(j, &record))
+        return FALSE;
+    // The tool gives rows it adds its own band texts: they must be the project's bands.
+    CVQNRBLeak check;
+    bool same = sheet.GetLeak(j, &check) && check.GetFuncCount() == bands;
+    for (int b = 0; same && b < bands; ++b)
+        same = vq::readNumberPrefix(check.GetFuncFreq(b)) == vq::readNumberPrefix(GetBandText(b));
+    if (!same) {
+        CString msg;
+        msg.Format(IDS_LEAK_ROWS_MISMATCH, leak, part);
+        AfxMessageBox(msg, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CVQLT2LeakParameterStudy::FindPrePostLeak(CVQNRBWrapper* prePost, LPCSTR part, LPCSTR leak,
+                                               LPCSTR source, LPCSTR target, CVQNRBWorksheet& sheet,
+                                               int& index, CVQNRBLeak& record) {
     for (int w = 0; w < prePost->GetWorksheetCount(); ++w) {
-        CVQNRBWorksheet sheet;
         if (!prePost->FindWorksheet(w, &sheet))
             return FALSE;
         if (prePost->GetWorksheetPartName(w) != part)
             continue;
         for (int j = 0; j < sheet.GetLeakCount(); ++j) {
-            CVQNRBLeak record;
+            record = CVQNRBLeak();
             // A leak that cannot be read would be written back with empty texts over the tool's own.
             if (!sheet.GetLeak(j, &record))
                 return FALSE;
@@ -733,24 +760,41 @@ BOOL CVQLT2LeakParameterStudy::WriteLeakWidthRows(LPCSTR part, LPCSTR leak, LPCS
                 m_pProject->GetOtherCavity(sheet, shell) != source ||
                 m_pProject->GetSurfaceCavity(sheet, shell) != target)
                 continue;
-            FillLeakWidthRows(record, widths);
-            if (!sheet.SetLeak(j, &record))
-                return FALSE;
-            // The tool gives rows it adds its own band texts: they must be the project's bands.
-            CVQNRBLeak check;
-            bool same = sheet.GetLeak(j, &check) && check.GetFuncCount() == bands;
-            for (int b = 0; same && b < bands; ++b)
-                same = vq::readNumberPrefix(check.GetFuncFreq(b)) == vq::readNumberPrefix(GetBandText(b));
-            if (!same) {
-                CString msg;
-                msg.Format(IDS_LEAK_ROWS_MISMATCH, leak, part);
-                AfxMessageBox(msg, MB_OK | MB_ICONEXCLAMATION);
-                return FALSE;
-            }
+            index = j;
             return TRUE;
         }
     }
     return FALSE;
+}
+
+void CVQLT2LeakParameterStudy::GetImportedBandWidths(int leak, double modelWidth,
+                                                     std::vector<double>& widths) {
+    const int bands = GetBandCount();
+    widths.assign(static_cast<size_t>(bands), modelWidth);
+    const tagVQNRBLeak& r = m_arrLeak[leak];
+    CVQNRBWrapper* prePost = theVQLT2App()->GetVQNRBWrapper(nullptr, 0, FALSE);
+    CVQNRBWorksheet sheet;
+    CVQNRBLeak record;
+    int j = -1;
+    if (!FindPrePostLeak(prePost, r.m_strPartName, r.m_strLeakName, r.m_strCavity, r.m_strSurfaceCavity,
+                         sheet, j, record) ||
+        !record.m_bWidthFreq)
+        return;
+    // A model width other than the record's own was set since the import (a fit that was not imported
+    // again): that single width is the one in force.
+    const double own = vq::readNumberPrefix(record.GetField(CVQNRBLeak::Width));
+    if (std::fabs(own - modelWidth) > 1e-9 * std::max(std::fabs(own), std::fabs(modelWidth)))
+        return;
+    for (int row = 0; row < record.GetFuncCount(); ++row) {
+        if (record.GetFuncWidthValue(row).IsEmpty())
+            continue;
+        const double freq = vq::readNumberPrefix(record.GetFuncFreq(row));
+        for (int b = 0; b < bands; ++b) {
+            const double centre = vq::readNumberPrefix(GetBandText(b));
+            if (std::fabs(freq - centre) <= 0.01 * centre)
+                widths[static_cast<size_t>(b)] = vq::readNumberPrefix(record.GetFuncWidthValue(row));
+        }
+    }
 }
 
 void CVQLT2LeakParameterStudy::FillLeakWidthRows(CVQNRBLeak& record, const std::vector<double>& widths) {

@@ -18,6 +18,8 @@
 #include "workflow/VQLT2Project.h"
 
 class CVQNRBLeak;
+class CVQNRBWorksheet;
+class CVQNRBWrapper;
 class CVQNWrapper;
 
 class CVQLT2LeakParameterStudy {
@@ -118,6 +120,12 @@ private:
     BOOL FindLeak(int model, LPCSTR leak, LPCSTR source, LPCSTR target, double* width,
                   const double* newWidth);
     CString LeakCaption(int leak) const;
+    // The pre/post leak of that part, name and cavities, its worksheet and index there.
+    BOOL FindPrePostLeak(CVQNRBWrapper* prePost, LPCSTR part, LPCSTR leak, LPCSTR source, LPCSTR target,
+                         CVQNRBWorksheet& sheet, int& index, CVQNRBLeak& record);
+    // The width of leak i in force in each band: a model imported from a pre/post project with widths per
+    // frequency solves each band with that band's width, while the model reports its single width.
+    void GetImportedBandWidths(int leak, double modelWidth, std::vector<double>& widths);
 
     BOOL m_bReachedCompanion = FALSE;
     BOOL m_bReopenFailed = FALSE;

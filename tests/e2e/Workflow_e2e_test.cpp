@@ -698,14 +698,16 @@ TEST_P(WorkflowEndToEnd, RunsThroughTheMainWindowAndReopens) {
     ASSERT_NO_FATAL_FAILURE(initialModel());
     const double tol = (leak ? kLeakTolerance : kJunctionTolerance) + (GetParam().noise ? kNoise : 0.0);
     // Leak mode makes two passes; the second starts from a model whose leaks carry the first fit's
-    // widths per band, which the study's one width per leak neither reads nor changes: reported, not
-    // asserted. Normal mode makes one pass, whose coupling correction changes the model after the
-    // damping correction: its evaluation asserts the improvement and reports the bound.
+    // widths per band, which its study starts from and keeps. Normal mode makes one pass, whose
+    // coupling correction changes the model after the damping correction: its evaluation asserts the
+    // improvement and reports the bound. The coupling mode's cavity-pair factors come from the measured
+    // rise alone while the sample's truth is a damping change, so the final model keeps factors of about
+    // 1.7 on the front cabin's junctions and the cases that pass through them stay above the bound.
     const int passes = leak ? 2 : 1;
     for (int pass = 1; pass <= passes; ++pass) {
         report << "-- correction pass " << pass << "\n";
         currentPass = pass;
-        const bool asserted = leak && pass == 1;
+        const bool asserted = leak;
         if (leak) {
             ASSERT_NO_FATAL_FAILURE(leakStudy(pass == 1, asserted));
         } else {

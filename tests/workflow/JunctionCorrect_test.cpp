@@ -13,6 +13,7 @@
 #include "app/DlgEditAseaModel.h"
 #include "app/ResourceIds.h"
 #include "bridges/VQNWrapper.h"
+#include "companions/solver/SolverCounters.h"
 #include "platform/ui/WinApp.h"
 #include "tests/support/FailingProxy.h"
 #include "tests/workflow/StepFixture.h"
@@ -161,6 +162,7 @@ protected:
         junction = std::make_unique<CVQLT2JunctionCorrect>(project());
         junction->m_strVQNPath = project()->GetSolverProjectPath(TRUE);
         setList(junction->m_listFreq, kBands);
+        setList(junction->m_listSubsystem, {"車室前部", "車室後部", "ダッシュパネル"});
         excel = sheet(kSheet);
         kind0 = excel->GetCellText(3, 52).str();
     }
@@ -220,6 +222,10 @@ TEST_F(JunctionSheet, RefusalsComeInTheirOrderWithTheStrictNumberRule) {
         {30, 4, "1e999", IDS_JCT_NO_MEASURED},
         {30, 4, "abc", 0},
         {17, 3, "", IDS_JCT_NO_EXCITATION},
+        // The input sheet's case name of a power file, as the sheet is first filled: no subsystem.
+        {17, 4, "engine", IDS_JCT_UNKNOWN_SUBSYSTEM},
+        {18, 4, "車室", IDS_JCT_UNKNOWN_SUBSYSTEM},
+        {17, 4, "ダッシュパネル", 0},
     };
     for (const Case& c : cases) {
         validSheet();
@@ -232,7 +238,11 @@ TEST_F(JunctionSheet, RefusalsComeInTheirOrderWithTheStrictNumberRule) {
                     ? "加振ｻﾌﾞｼｽﾃﾑ\"車室後部\"のﾀｰｹﾞｯﾄｻﾌﾞｼｽﾃﾑ名が設定されていません。"
                     : "加振ｻﾌﾞｼｽﾃﾑ\"車室後部\"の実験ΔSPL[dB] (Mod-Base)が設定されていません。",
                 IDOK);
-        else if (c.refusal)
+        else if (c.refusal == IDS_JCT_UNKNOWN_SUBSYSTEM) {
+            CString text;
+            text.Format(IDS_JCT_UNKNOWN_SUBSYSTEM, c.text.c_str());
+            driver.expectBoxText(text.str(), IDOK);
+        } else if (c.refusal)
             driver.expectBox(c.refusal, IDOK);
         EXPECT_EQ(junction->ReadChangeParameters(), c.refusal == 0)
             << c.row << "," << c.column << " " << c.text;
@@ -555,19 +565,37 @@ TEST_F(JunctionRun, YesRecalculatesTheFinalModelAndOverwritesTheChangeFile) {
 
 TEST_F(JunctionRun, AFailedRunOrAFourthKindLeavesTheStepsFileAsItWas) {
     const std::string before = readFile(solverPath());
-    // An excitation that is no subsystem fails the first level differences.
+    // A case name that is no subsystem, as the sheet copies it from the input sheet, is named when the
+    // engineer presses OK; the sheet is asked for again, and Cancel there ends the run before any solve.
+    const std::vector<std::string> powers = entries(input()->m_listInputPower);
     input()->m_listInputPower.RemoveAll();
     input()->m_listInputPower.AddTail("Road");
     input()->m_listInputPower.AddTail("車室後部");
-    expectRun(3, 0);
+    driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
+    driver.expectBox(IDS_JCT_MODEL_INFO, IDOK);
+    driver.expectBox(IDS_JCT_VQNRB_FILE, IDOK);
+    driver.expectFileDialog({(docs / "[VQLT]vqmodel.vqnrb").string()});
+    driver.expectBox(IDS_JCT_FILL_SHEET, IDOK, [this] {
+        CExcelWrapper* excel = sheet(kSheet);
+        EXPECT_EQ(excel->GetCellText(17, 3).str(), "Road");
+        excel->SetCellText(14, 3, changeName.c_str());
+        excel->SetCellText(16, 3, excel->GetCellText(3, 52));
+    });
+    CString unknown;
+    unknown.Format(IDS_JCT_UNKNOWN_SUBSYSTEM, "Road");
+    driver.expectBoxText(unknown.str(), IDOK);
+    driver.expectBox(IDS_JCT_FILL_SHEET, IDCANCEL);
+    const unsigned solves = vq::solver::solverCounters().solves;
     CVQLT2JunctionCorrect road(project());
     EXPECT_FALSE(road.Execute());
     driver.verifyAllMet();
+    EXPECT_EQ(vq::solver::solverCounters().solves, solves);
     EXPECT_EQ(readFile(solverPath()), before);
     EXPECT_FALSE(fs::exists(changePath()));
     EXPECT_EQ(vq::waitCursorCount(), 0);
 
     // A kind written by hand as a fourth entry passes the sheet and fails before any solver work.
+    setList(input()->m_listInputPower, powers);
     app.TerminateVQN();
     sheet(kSheet)->SetCellText(6, 52, "手書きの種類");
     ProxyFactory proxy("VQN.Application");

@@ -14,6 +14,7 @@
 #include "app/DlgUdLeakWidth.h"
 #include "app/DlgProgress.h"
 #include "app/ResourceIds.h"
+#include "bridges/VQNWrapper.h"
 #include "companions/solver/SolverCounters.h"
 #include "companions/vqnrb/PrePostProject.h"
 #include "platform/mfc/Resource.h"
@@ -455,6 +456,38 @@ TEST_F(LeakStudy, ALeakTheSolverModelLacksFailsTheCalculationAndLeavesTheTables)
     EXPECT_FALSE(study.CalculateSpl(-1, spl, widths));
     EXPECT_EQ(spl, (CVQLT2Matrix{{1.0}}));
     EXPECT_EQ(widths, (CVQLT2Matrix{{2.0}}));
+}
+
+// A model that took the widths per band of an earlier fit from the pre/post project solves each band
+// with that band's width: the study starts each band from it, not from the leak's single width.
+TEST_F(LeakStudy, ALeakImportedWithWidthsPerBandStartsEachBandFromThatBandsWidth) {
+    CVQLT2LeakParameterStudy study(project());
+    study.m_arrLeak.Copy(records);
+    const CString prePost = project()->GetBasePrePostPath(TRUE);
+    app.GetVQNRBWrapper(prePost, 0, FALSE);
+    CVQLT2Matrix banded(6, std::vector<double>(21));
+    for (size_t i = 0; i < banded.size(); ++i)
+        for (size_t b = 0; b < 21; ++b)
+            banded[i][b] = 1e-3 * static_cast<double>(i + 1) * (1.0 + 0.1 * static_cast<double>(b));
+    ASSERT_TRUE(study.WriteWidthsToPrePost(banded));
+    CVQNWrapper* vqn = app.GetVQNWrapper(project()->GetSolverProjectPath(TRUE), 0, FALSE);
+    ASSERT_TRUE(vqn->ImportVQNRBFromFile(0, prePost, nullptr));
+    vqn->UpdateASEAData(0, FALSE);
+    vqn->UpdateHSEAData(0, TRUE, FALSE);
+    CVQLT2Matrix spl, widths;
+    ASSERT_TRUE(study.CalculateSpl(-1, spl, widths));
+    for (size_t i = 0; i < banded.size(); ++i)
+        for (size_t b = 0; b < 21; ++b)
+            EXPECT_NEAR(widths[i][b], banded[i][b], 1e-9) << i << " " << b;
+    // A width set in the model since the import holds in every band; the other leaks keep theirs.
+    const tagVQNRBLeak& r = records[0];
+    ASSERT_TRUE(study.SetLeakWidth(0, r.m_strLeakName, r.m_strCavity, r.m_strSurfaceCavity, 7e-3));
+    vqn->UpdateASEAData(0, FALSE);
+    ASSERT_TRUE(study.CalculateSpl(-1, spl, widths));
+    for (size_t b = 0; b < 21; ++b) {
+        EXPECT_EQ(widths[0][b], 7e-3) << b;
+        EXPECT_NEAR(widths[1][b], banded[1][b], 1e-9) << b;
+    }
 }
 
 TEST_F(LeakStudy, TheWriteBackNeedsAMatchingLeakAndRowsAtTheProjectsBands) {
