@@ -270,7 +270,12 @@ BOOL CVQLT2ProjectManager::RemoveTrimLayers(LPCSTR lpszPath) {
     for (int i = 0; i < n && matches; ++i)
         matches = trimMatchesWorksheet(group->GetTrim(i), vqnrb, i, *worksheets[static_cast<size_t>(i)]);
     if (!matches) {
+        // A tool that no longer answers for its own project has ended meanwhile: the project did not
+        // change, so the record and the engineer's ticks stay.
+        const BOOL ended = vqnrb->GetFilePathName() != lpszPath;
         vqnrb->Close();
+        if (ended)
+            return FALSE;
         CString text;
         text.Format(vq::loadResourceString(IDS_TRIM_RECORD_STALE).c_str(), lpszPath);
         AfxMessageBox(text, MB_OK);

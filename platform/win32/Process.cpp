@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +37,8 @@ struct Table {
     std::vector<std::unique_ptr<ProcessHandle>> handles;
     DWORD nextProcessId = 4000;
     uintptr_t nextWindowId = 0x10010;
+    std::optional<std::pair<std::string, unsigned>> armedSeam; // endNextProcessAfterCalls
+    unsigned endedBySeams = 0;
 };
 
 // Never destroyed: objects whose destructors ask for their process may outlive this library's statics.
@@ -94,6 +97,10 @@ DWORD vq::createProcess(const std::string& imageName) {
         id += 4;
     t.nextProcessId = id + 4;
     t.processes[id].imageName = imageName;
+    if (t.armedSeam && t.armedSeam->first == imageName) {
+        t.processes[id].callsBeforeEnd = t.armedSeam->second;
+        t.armedSeam.reset();
+    }
     return id;
 }
 
@@ -139,6 +146,7 @@ void vq::resetProcessTable() {
     t.processes.clear();
     std::erase_if(t.windows, [](const WindowEntry& w) { return w.processId != realProcessId(); });
     t.handles.clear();
+    t.armedSeam.reset();
     g_currentProcess = 0;
 }
 
@@ -162,8 +170,20 @@ void vq::automationCallOf(DWORD processId, bool answered) {
         --*left;
     if (*left == 0) {
         left.reset();
+        ++table().endedBySeams;
         endProcess(processId);
     }
+}
+
+void vq::endNextProcessAfterCalls(const std::string& imageName, std::optional<unsigned> calls) {
+    if (calls)
+        table().armedSeam.emplace(imageName, *calls);
+    else
+        table().armedSeam.reset();
+}
+
+unsigned vq::processesEndedBySeams() {
+    return table().endedBySeams;
 }
 
 vq::ProcessScope::ProcessScope(DWORD processId) : m_previous(g_currentProcess) {

@@ -1,0 +1,288 @@
+// The workflow steps with a companion that ends in the middle of them: the
+// solver, the pre/post tool or the spreadsheet stand-in is ended (as
+// TerminateProcess from outside would) after each number of its automation
+// calls in turn. The step fails or completes without a crash or a hang, every
+// message it shows says something, the document on disk and the project's
+// status are as before, every file in the document folder is unchanged or
+// whole (its own reader reads it) with no temporary file left, and the step
+// run again undisturbed gives the undisturbed numbers.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "companions/excel/Workbook.h"
+#include "companions/excel/WorkbookReader.h"
+#include "companions/solver/Project.h"
+#include "companions/solver/ProjectFile.h"
+#include "companions/vqnrb/PrePostProject.h"
+#include "platform/mfc/Exception.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/workflow/StepFixture.h"
+#include "workflow/VQLT2InitialModel.h"
+#include "workflow/VQLT2ProjectManager.h"
+#include "workflow/VQLT2RemoveTrim.h"
+#include "workflow/VQLT2VQEvaluation.h"
+
+using namespace vqtest;
+
+namespace {
+
+using Snapshot = std::map<fs::path, std::string>;
+
+Snapshot snapshotOf(const fs::path& folder) {
+    Snapshot files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            files[e.path()] = readFile(e.path());
+    return files;
+}
+
+void restore(const fs::path& folder, const Snapshot& files) {
+    for (const auto& e : fs::directory_iterator(folder))
+        fs::remove_all(e.path());
+    for (const auto& [path, bytes] : files) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+}
+
+// Why the file's own reader refuses it; empty when it reads it whole.
+std::string unreadable(const fs::path& file) {
+    const std::string ext = file.extension().string();
+    try {
+        if (ext == ".vqn") {
+            vq::solver::Project p;
+            vq::solver::readProjectText(readFile(file), p);
+        } else if (ext == ".vqnrb") {
+            vq::vqnrb::parseProject(readFile(file));
+        } else if (ext == ".xls" || ext == ".xlsx") {
+            vq::excel::Workbook book(file.filename().string());
+            vq::excel::readWorkbookFile(file.string(), book);
+        } else {
+            return "a file the step does not write";
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+std::string numbersText(const std::vector<std::vector<double>>& rows) {
+    std::string text;
+    for (const auto& row : rows) {
+        for (double v : row) {
+            char cell[40];
+            std::snprintf(cell, sizeof cell, "%.17g ", v);
+            text += cell;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+class StepReliability;
+
+struct SweepCase {
+    const char* name;
+    const char* image; // the companion that is ended
+    void (StepReliability::*prepare)();
+    bool (StepReliability::*run)();
+    std::string (StepReliability::*result)(); // the step's numbers or output, as text
+};
+
+class StepReliability : public StepFixture, public ::testing::WithParamInterface<SweepCase> {
+public:
+    // A new project on the folder as the case prepared it.
+    void freshProject() {
+        app.TerminateServers();
+        vq::test::settle();
+        restore(docs, prepared);
+        delete doc->m_pProject;
+        doc->m_pProject = new CVQLT2Project;
+        project()->SetExcelInputPath("/elsewhere/VQLT2_Result.xls");
+        project()->SetDocumentPath((docs / "vehicle.vqlt").c_str());
+        setList(project()->m_listFreq, kBands);
+        setList(project()->m_listCavity, kCavities);
+        project()->SetStatus(CVQLT2ProjectManager::kStatusInputSheet);
+        (this->*GetParam().prepare)();
+        ASSERT_TRUE(doc->DoFileSave());
+    }
+
+    // Step 0 of normal mode on the sample vehicle: every model worksheet ticked, two cases.
+    void normalModel() {
+        useSamples("vehicle.vqn", "base.vqnrb", "vqmodel.vqnrb");
+        ASSERT_TRUE(project()->LoadWorksheetLists());
+        for (int i = 0; i < project()->m_arrModelWorksheet.GetSize(); ++i)
+            project()->m_arrModelWorksheet[i].m_nCheck = 1;
+        project()->m_listInputPower.AddTail((docs / "engine.txt").c_str());
+        for (const char* t : {"車室前部", "車室後部"}) {
+            input()->m_listInputPower.AddTail("engine.txt");
+            input()->m_listTarget.AddTail(t);
+            input()->m_deltaSpl.push_back(std::vector<double>(21, 3.0));
+        }
+        addStepZero();
+        app.TerminateServers();
+    }
+    // Step 0 of leak mode: two leak cases.
+    void leakModel() {
+        useSamples("vehicle_leak.vqn", "leak.vqnrb", nullptr);
+        project()->m_arrLeak.Add(tagVQNRBLeak{"Dash", "ダッシュグロメット", "エンジンルーム", "車室前部"});
+        project()->m_arrLeak.Add(tagVQNRBLeak{"Door", "フロントドアシール", "車外", "車室前部"});
+        setList(input()->m_listDescription, {"ダッシュグロメット[Dash]", "フロントドアシール[Door]"});
+        setList(input()->m_listInputPower, {"エンジンルーム", "車外"});
+        setList(input()->m_listTarget, {"車室前部", "車室前部"});
+        input()->m_deltaSpl = {std::vector<double>(21, 1.0), std::vector<double>(21, 2.0)};
+        addStepZero();
+    }
+    bool runStepZero() { return CVQLT2InitialModel(project()).CreateNormalModel(0); }
+    bool runLeakStepZero() { return CVQLT2InitialModel(project()).CreateStepModel(0); }
+    std::string stepZeroNumbers() { return numbersText(group()->GetModel(0)->m_deltaSpl); }
+
+    // Two built step models and the result sheet, ready for the evaluation.
+    void evaluation() {
+        input()->m_strFreqStart = "100";
+        input()->m_strFreqEnd = " 1000";
+        setList(input()->m_listInputPower, {"engine.txt"});
+        setList(input()->m_listTarget, {"車室前部"});
+        input()->m_deltaSpl = {std::vector<double>(21, 2.0)};
+        group()->AddModel()->m_deltaSpl = {std::vector<double>(21, 4.0)};
+        group()->AddModel()->m_deltaSpl = {std::vector<double>(21, 3.0)};
+        CExcelWrapper* excel = sheet();
+        if (excel->FindSheet("VQLT_DATA") < 0)
+            excel->AddSheet("VQLT_DATA", 1);
+        ASSERT_TRUE(excel->SaveWorkbook(nullptr, 0));
+        app.TerminateServers();
+    }
+    bool runEvaluation() { return CVQLT2VQEvaluation(project()).Run(); }
+    std::string evaluationNumbers() {
+        std::vector<std::vector<double>> rows;
+        for (int m = 0; m < group()->GetCount(); ++m) {
+            const CQoArray<double>& e = group()->GetModel(m)->m_arrEvaluation;
+            rows.emplace_back(e.GetData(), e.GetData() + e.GetSize());
+        }
+        return numbersText(rows);
+    }
+
+    // The trim record of the base pre/post project built, two layers of its first worksheet ticked.
+    void trimRemoval() {
+        useSamples("vehicle.vqn", "base.vqnrb", "vqmodel.vqnrb");
+        addStepZero();
+        CVQLT2RemoveTrimGroup* trims = project()->GetRemoveTrimGroup();
+        trims->SetPrePostPath(project()->GetBasePrePostPath(TRUE));
+        ASSERT_TRUE(trims->Build());
+        int ticked = 0;
+        for (int w = 0; w < trims->GetChildCount() && ticked < 2; ++w)
+            for (int side = 0; side < 2 && ticked < 2; ++side)
+                for (int k = 0; k < trims->GetTrim(w)->m_arrRemove[side].GetSize() && ticked < 2;
+                     ++k, ++ticked)
+                    trims->GetTrim(w)->m_arrRemove[side][k] = 1;
+        ASSERT_EQ(ticked, 2) << "the sample's base project has layers";
+        app.TerminateServers();
+    }
+    bool runTrimRemoval() {
+        return CVQLT2ProjectManager().RemoveTrimLayers(project()->GetBasePrePostPath(TRUE));
+    }
+    std::string trimOutput() { return readFile(docs / "[VQLT]base_VQ.vqnrb"); }
+
+protected:
+    // Runs the step; a call on a vanished companion may raise the framework's exception, which the
+    // command dispatch would report with its text: kept among the messages.
+    bool runStep(std::vector<std::string>& messages) {
+        try {
+            return (this->*GetParam().run)();
+        } catch (CUserException* e) {
+            told = true; // the message came before it, in a box
+            e->Delete();
+        } catch (CException* e) {
+            char text[512] = "";
+            e->GetErrorMessage(text, sizeof text);
+            messages.push_back(text);
+            e->Delete();
+        }
+        return false;
+    }
+
+    Snapshot prepared; // the folder before the case prepared it
+    bool told = false; // a user exception ended the step
+};
+
+TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheStepRunsAgain) {
+    const SweepCase& c = GetParam();
+    prepared = snapshotOf(docs);
+    freshProject();
+    const Snapshot before = snapshotOf(docs);
+    const std::string document = readFile(docs / "vehicle.vqlt");
+    ASSERT_FALSE(document.empty());
+    std::vector<std::string> messages;
+    ASSERT_TRUE(runStep(messages)) << "undisturbed";
+    ASSERT_TRUE(messages.empty());
+    const std::string undisturbed = (this->*c.result)();
+    ASSERT_FALSE(undisturbed.empty());
+
+    unsigned calls = 0;
+    for (;; ++calls) {
+        ASSERT_LT(calls, 5000u) << "the step never ends without the seam";
+        freshProject();
+        const unsigned ended = vq::processesEndedBySeams();
+        vq::endNextProcessAfterCalls(c.image, calls);
+        MessageBoxRecorder boxes;
+        told = false;
+        const bool done = runStep(messages);
+        vq::endNextProcessAfterCalls(c.image, std::nullopt);
+        const bool endedNow = vq::processesEndedBySeams() > ended;
+        const std::string output = done ? (this->*c.result)() : std::string();
+        app.TerminateServers();
+        vq::test::settle();
+
+        EXPECT_TRUE(readFile(docs / "vehicle.vqlt") == document)
+            << "the document changed after " << calls << " calls";
+        EXPECT_EQ(project()->GetStatus(), CVQLT2ProjectManager::kStatusInputSheet);
+        if (told)
+            EXPECT_FALSE(boxes.requests.empty()) << "a step ended silently after " << calls << " calls";
+        for (const MessageBoxRequest& r : boxes.requests)
+            if (r.text.empty())
+                ADD_FAILURE() << "a box that says nothing (id " << r.promptId << ") after " << calls
+                              << " calls";
+        for (const std::string& m : messages)
+            EXPECT_FALSE(m.empty()) << "an exception that says nothing, after " << calls << " calls";
+        messages.clear();
+        for (const auto& [path, bytes] : snapshotOf(docs)) {
+            auto was = before.find(path);
+            if (was != before.end() && was->second == bytes)
+                continue;
+            EXPECT_EQ(unreadable(path), "") << path << " after " << calls << " calls";
+        }
+        if (!endedNow) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(output, undisturbed);
+            break; // the step needs fewer calls than this
+        }
+        if (done) {
+            EXPECT_EQ(output, undisturbed) << "completed although ended after " << calls << " calls";
+        }
+        // Started again, the companion gives the undisturbed numbers.
+        freshProject();
+        ASSERT_TRUE(runStep(messages)) << "again after " << calls << " calls";
+        EXPECT_EQ((this->*c.result)(), undisturbed) << "again after " << calls << " calls";
+    }
+    EXPECT_GT(calls, 0u);
+    RecordProperty("calls_swept", static_cast<int>(calls));
+    std::printf("[ %s ] %u calls of %s swept\n", c.name, calls, c.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepReliability,
+    ::testing::Values(SweepCase{"InitialModelSolver", "VQN.EXE", &StepReliability::normalModel,
+                                &StepReliability::runStepZero, &StepReliability::stepZeroNumbers},
+                      SweepCase{"InitialModelSpreadsheet", "excel-stand-in", &StepReliability::normalModel,
+                                &StepReliability::runStepZero, &StepReliability::stepZeroNumbers},
+                      SweepCase{"LeakInitialModelSolver", "VQN.EXE", &StepReliability::leakModel,
+                                &StepReliability::runLeakStepZero, &StepReliability::stepZeroNumbers},
+                      SweepCase{"EvaluationSpreadsheet", "excel-stand-in", &StepReliability::evaluation,
+                                &StepReliability::runEvaluation, &StepReliability::evaluationNumbers},
+                      SweepCase{"TrimRemovalPrePost", "prepost-stand-in", &StepReliability::trimRemoval,
+                                &StepReliability::runTrimRemoval, &StepReliability::trimOutput}),
+    [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+} // namespace
