@@ -186,3 +186,5 @@ constexpr UINT IDS_JCT_BAD_UPPER = 5078;
 constexpr UINT IDS_JCT_NO_TARGET = 7043;
 constexpr UINT IDS_JCT_NO_MEASURED = 7044;
 constexpr UINT IDS_TRIM_RECORD_STALE = 8070;
+// The recent-file list could not be written to the registry store: the reason, the store's folder.
+constexpr UINT IDS_RECENT_LIST_NOT_SAVED = 8100;
