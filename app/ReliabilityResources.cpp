@@ -10,6 +10,10 @@ vq::ResourceTable reliabilityResources() {
         "vqlt2",
         {
             {IDS_RECENT_LIST_NOT_SAVED, "最近使ったﾌｧｲﾙの一覧を保存できませんでした(%s)。\n[%s]"},
+            {IDS_LEAK_FILE_NAME_TOO_LONG,
+             "ﾘｰｸ名\"%s\"が長すぎるため、ﾌｧｲﾙ名にできません。\nﾘｰｸ名を短くしてください。"},
+            {IDS_LEAK_FILE_NAME_SHARED,
+             "ﾘｰｸ名\"%s\"と\"%s\"は同じﾌｧｲﾙ名になります。\nどちらかのﾘｰｸ名を変えてください。\n[%s]"},
         },
     };
     return t;
