@@ -39,6 +39,7 @@ struct Table {
     uintptr_t nextWindowId = 0x10010;
     std::optional<std::pair<std::string, unsigned>> armedSeam; // endNextProcessAfterCalls
     unsigned endedBySeams = 0;
+    unsigned long long answeredCalls = 0;
 };
 
 // Never destroyed: objects whose destructors ask for their process may outlive this library's statics.
@@ -162,6 +163,8 @@ void vq::endProcessAfterCalls(DWORD processId, std::optional<unsigned> calls) {
 }
 
 void vq::automationCallOf(DWORD processId, bool answered) {
+    if (answered)
+        ++table().answeredCalls;
     auto it = table().processes.find(processId);
     if (it == table().processes.end() || !it->second.running || !it->second.callsBeforeEnd)
         return;
@@ -184,6 +187,10 @@ void vq::endNextProcessAfterCalls(const std::string& imageName, std::optional<un
 
 unsigned vq::processesEndedBySeams() {
     return table().endedBySeams;
+}
+
+unsigned long long vq::automationCallsAnswered() {
+    return table().answeredCalls;
 }
 
 vq::ProcessScope::ProcessScope(DWORD processId) : m_previous(g_currentProcess) {

@@ -1,7 +1,8 @@
 // The workflow steps with a companion that ends in the middle of them: the
 // solver, the pre/post tool or the spreadsheet stand-in is ended (as
 // TerminateProcess from outside would) after each number of its automation
-// calls in turn. The step fails or completes without a crash or a hang, every
+// calls in turn (for the long leak study: its first ten calls and a dozen
+// spread over the rest). The step fails or completes without a crash or a hang, every
 // message it shows says something, the document on disk and the project's
 // status are as before, every file in the document folder is unchanged or
 // whole (its own reader reads it) with no temporary file left, and the step
@@ -9,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 
+#include "app/ResourceIds.h"
 #include "companions/excel/Workbook.h"
 #include "companions/excel/WorkbookReader.h"
 #include "companions/solver/Project.h"
@@ -20,6 +23,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2InitialModel.h"
+#include "workflow/VQLT2LeakParameterStudy.h"
 #include "workflow/VQLT2ProjectManager.h"
 #include "workflow/VQLT2RemoveTrim.h"
 #include "workflow/VQLT2VQEvaluation.h"
@@ -90,6 +94,10 @@ struct SweepCase {
     bool (StepReliability::*run)();
     std::string (StepReliability::*result)(); // the step's numbers or output, as text
 };
+
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StepReliability : public StepFixture, public ::testing::WithParamInterface<SweepCase> {
 public:
@@ -185,6 +193,42 @@ public:
     }
     std::string trimOutput() { return readFile(docs / "[VQLT]base_VQ.vqnrb"); }
 
+    // The leak study on the sample's six leaks, measured 1.5 dB below what their widths give.
+    void leakStudy() {
+        useSamples("vehicle_leak.vqn", "leak.vqnrb", nullptr);
+        addStepZero();
+        addStepZero();
+        input()->m_strFreqStart = "500";
+        input()->m_strFreqEnd = "800";
+        CQoArray<tagVQNRBLeak> records;
+        ASSERT_TRUE(project()->LoadLeakList(project()->GetBasePrePostPath(TRUE), records));
+        for (int i = 0; i < records.GetSize(); ++i)
+            input()->m_listDescription.AddTail(records[i].m_strLeakName + "[" + records[i].m_strPartName +
+                                               "]");
+        if (measured.empty()) {
+            CVQLT2LeakParameterStudy probe(project());
+            probe.m_arrLeak.Copy(records);
+            app.GetVQNWrapper(project()->GetSolverProjectPath(TRUE), 0, FALSE);
+            CVQLT2Matrix widths;
+            ASSERT_TRUE(probe.CalculateSpl(-1, measured, widths));
+            for (auto& row : measured)
+                for (double& v : row)
+                    v -= 1.5;
+        }
+        input()->m_deltaSpl = measured;
+        app.TerminateServers();
+    }
+    bool runLeakStudy() {
+        // The width editor comes after the fit; a run that ended before it leaves it expected.
+        if (driver.pendingExpectations() == 0)
+            driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH).click(IDOK);
+        study = std::make_unique<CVQLT2LeakParameterStudy>(project());
+        return study->Execute();
+    }
+    std::string leakStudyOutput() {
+        return numbersText(study->m_tblAutoSpl) + readFile(project()->GetBasePrePostPath(TRUE).str());
+    }
+
 protected:
     // Runs the step; a call on a vanished companion may raise the framework's exception, which the
     // command dispatch would report with its text: kept among the messages.
@@ -205,6 +249,8 @@ protected:
 
     Snapshot prepared; // the folder before the case prepared it
     bool told = false; // a user exception ended the step
+    CVQLT2Matrix measured;
+    std::unique_ptr<CVQLT2LeakParameterStudy> study;
 };
 
 TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheStepRunsAgain) {
@@ -215,18 +261,30 @@ TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheSte
     const std::string document = readFile(docs / "vehicle.vqlt");
     ASSERT_FALSE(document.empty());
     std::vector<std::string> messages;
+    MessageBoxRecorder boxes; // answers the questions; what a disturbed run showed is looked at
+    const unsigned long long answered = vq::automationCallsAnswered();
     ASSERT_TRUE(runStep(messages)) << "undisturbed";
+    // Every call while few, else the first ones and some spread over the rest (the count of all
+    // companions' calls bounds the ended one's); fewer under the sanitizers, where a study takes long.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr unsigned long long kSpread = 4;
+#else
+    constexpr unsigned long long kSpread = 12;
+#endif
+    const unsigned long long all = vq::automationCallsAnswered() - answered;
+    const unsigned stride = all <= 1000 ? 1u : static_cast<unsigned>(all / kSpread);
     ASSERT_TRUE(messages.empty());
     const std::string undisturbed = (this->*c.result)();
     ASSERT_FALSE(undisturbed.empty());
 
-    unsigned calls = 0;
-    for (;; ++calls) {
-        ASSERT_LT(calls, 5000u) << "the step never ends without the seam";
+    unsigned calls = 0, runs = 0;
+    for (;; calls += calls < 10 ? 1 : stride, ++runs) {
+        ASSERT_LT(runs, 2000u) << "the step never ends without the seam";
         freshProject();
+        boxes.requests.clear();
+        boxes.texts.clear();
         const unsigned ended = vq::processesEndedBySeams();
         vq::endNextProcessAfterCalls(c.image, calls);
-        MessageBoxRecorder boxes;
         told = false;
         const bool done = runStep(messages);
         vq::endNextProcessAfterCalls(c.image, std::nullopt);
@@ -268,7 +326,7 @@ TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheSte
     }
     EXPECT_GT(calls, 0u);
     RecordProperty("calls_swept", static_cast<int>(calls));
-    std::printf("[ %s ] %u calls of %s swept\n", c.name, calls, c.image);
+    std::printf("[ %s ] %s ended at %u numbers of calls from 0 to %u\n", c.name, c.image, runs, calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,7 +340,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"EvaluationSpreadsheet", "excel-stand-in", &StepReliability::evaluation,
                                 &StepReliability::runEvaluation, &StepReliability::evaluationNumbers},
                       SweepCase{"TrimRemovalPrePost", "prepost-stand-in", &StepReliability::trimRemoval,
-                                &StepReliability::runTrimRemoval, &StepReliability::trimOutput}),
+                                &StepReliability::runTrimRemoval, &StepReliability::trimOutput},
+                      SweepCase{"LeakStudySolver", "VQN.EXE", &StepReliability::leakStudy,
+                                &StepReliability::runLeakStudy, &StepReliability::leakStudyOutput},
+                      SweepCase{"LeakStudyPrePost", "prepost-stand-in", &StepReliability::leakStudy,
+                                &StepReliability::runLeakStudy, &StepReliability::leakStudyOutput},
+                      SweepCase{"LeakStudySpreadsheet", "excel-stand-in", &StepReliability::leakStudy,
+                                &StepReliability::runLeakStudy, &StepReliability::leakStudyOutput}),
     [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 } // namespace
