@@ -16,6 +16,7 @@ struct ProcessEntry {
     DWORD exitCode = STILL_ACTIVE;
     std::function<void()> onTerminate;
     std::optional<unsigned> callsBeforeEnd; // the test seam of endProcessAfterCalls
+    unsigned long long* answeredCalls = nullptr; // the count of its image in the table
 };
 
 struct WindowEntry {
@@ -39,7 +40,7 @@ struct Table {
     uintptr_t nextWindowId = 0x10010;
     std::optional<std::pair<std::string, unsigned>> armedSeam; // endNextProcessAfterCalls
     unsigned endedBySeams = 0;
-    unsigned long long answeredCalls = 0;
+    std::map<std::string, unsigned long long> answeredCalls; // per image name; never erased
 };
 
 // Never destroyed: objects whose destructors ask for their process may outlive this library's statics.
@@ -98,6 +99,7 @@ DWORD vq::createProcess(const std::string& imageName) {
         id += 4;
     t.nextProcessId = id + 4;
     t.processes[id].imageName = imageName;
+    t.processes[id].answeredCalls = &t.answeredCalls[imageName];
     if (t.armedSeam && t.armedSeam->first == imageName) {
         t.processes[id].callsBeforeEnd = t.armedSeam->second;
         t.armedSeam.reset();
@@ -163,10 +165,12 @@ void vq::endProcessAfterCalls(DWORD processId, std::optional<unsigned> calls) {
 }
 
 void vq::automationCallOf(DWORD processId, bool answered) {
-    if (answered)
-        ++table().answeredCalls;
     auto it = table().processes.find(processId);
-    if (it == table().processes.end() || !it->second.running || !it->second.callsBeforeEnd)
+    if (it == table().processes.end())
+        return;
+    if (answered && it->second.answeredCalls)
+        ++*it->second.answeredCalls;
+    if (!it->second.running || !it->second.callsBeforeEnd)
         return;
     std::optional<unsigned>& left = it->second.callsBeforeEnd;
     if (answered && *left > 0)
@@ -189,8 +193,8 @@ unsigned vq::processesEndedBySeams() {
     return table().endedBySeams;
 }
 
-unsigned long long vq::automationCallsAnswered() {
-    return table().answeredCalls;
+unsigned long long vq::automationCallsAnsweredBy(const std::string& imageName) {
+    return table().answeredCalls[imageName];
 }
 
 vq::ProcessScope::ProcessScope(DWORD processId) : m_previous(g_currentProcess) {

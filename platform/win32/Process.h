@@ -80,8 +80,8 @@ void endProcessAfterCalls(DWORD processId, std::optional<unsigned> calls);
 // ended so far.
 void endNextProcessAfterCalls(const std::string& imageName, std::optional<unsigned> calls);
 unsigned processesEndedBySeams();
-// How many automation calls companion processes have answered so far, all together.
-unsigned long long automationCallsAnswered();
+// How many automation calls the processes of that image have answered so far, all together.
+unsigned long long automationCallsAnsweredBy(const std::string& imageName);
 // Told by the automation layer before (answered false) and after (answered true) each call a process
 // answers; ends the process where the seam says so.
 void automationCallOf(DWORD processId, bool answered);

@@ -23,6 +23,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2InitialModel.h"
+#include "workflow/VQLT2JunctionCorrect.h"
 #include "workflow/VQLT2LeakParameterStudy.h"
 #include "workflow/VQLT2ProjectManager.h"
 #include "workflow/VQLT2RemoveTrim.h"
@@ -229,7 +230,43 @@ public:
         return numbersText(study->m_tblAutoSpl) + readFile(project()->GetBasePrePostPath(TRUE).str());
     }
 
+    // Step 0 on the sample vehicle with two measured columns, ready for the junction correction.
+    void junction() {
+        useSamples("vehicle.vqn", "base.vqnrb", "vqmodel.vqnrb");
+        addStepZero();
+        const std::pair<const char*, const char*> cases[] = {{"1W [車室前部-].txt", "車室後部"},
+                                                             {"車室後部", "車室前部"}};
+        for (const auto& [power, target] : cases) {
+            input()->m_listInputPower.AddTail(power);
+            input()->m_listTarget.AddTail(target);
+        }
+        input()->m_deltaSpl = {std::vector<double>(21, 3.0), std::vector<double>(21, -1.0)};
+    }
+    bool runJunction() {
+        if (driver.pendingExpectations() == 0)
+            driver.expectFileDialog({(docs / "[VQLT]vqmodel.vqnrb").string()});
+        return CVQLT2JunctionCorrect(project()).Execute();
+    }
+    std::string junctionOutput() {
+        return readFile(docs / "[VQLT]vehicle.vqn") + readFile(docs / "[VQLT]vehicleドア変更.vqn");
+    }
+
 protected:
+    // Answers as the engineer: OK, No to recalculating every change, and the change typed into the
+    // sheet when the step asks for it.
+    int answer(const MessageBoxRequest& r) {
+        if (r.promptId == IDS_JCT_RECALCULATE)
+            return IDNO;
+        if (r.promptId == IDS_JCT_FILL_SHEET) {
+            CExcelWrapper* excel = app.GetExcelWrapper(nullptr, 0, FALSE);
+            if (excel->SelectSheet(excel->FindSheet("Jct_INPUT"))) {
+                excel->SetCellText(14, 3, "ドア変更");
+                excel->SetCellText(16, 3, excel->GetCellText(3, 52));
+            }
+        }
+        return IDOK;
+    }
+
     // Runs the step; a call on a vanished companion may raise the framework's exception, which the
     // command dispatch would report with its text: kept among the messages.
     bool runStep(std::vector<std::string>& messages) {
@@ -261,17 +298,22 @@ TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheSte
     const std::string document = readFile(docs / "vehicle.vqlt");
     ASSERT_FALSE(document.empty());
     std::vector<std::string> messages;
-    MessageBoxRecorder boxes; // answers the questions; what a disturbed run showed is looked at
-    const unsigned long long answered = vq::automationCallsAnswered();
+    MessageBoxRecorder boxes; // what a disturbed run showed is looked at
+    vq::MessageBoxHook recording = vq::setMessageBoxHook([&](const MessageBoxRequest& r) {
+        boxes.requests.push_back(r);
+        boxes.texts.push_back(r.text);
+        return answer(r);
+    });
+    const unsigned long long answered = vq::automationCallsAnsweredBy(c.image);
     ASSERT_TRUE(runStep(messages)) << "undisturbed";
-    // Every call while few, else the first ones and some spread over the rest (the count of all
-    // companions' calls bounds the ended one's); fewer under the sanitizers, where a study takes long.
+    // Every call while few, else the first ones and some spread over the rest; fewer under the
+    // sanitizers, where a study takes long.
 #if defined(__SANITIZE_ADDRESS__)
     constexpr unsigned long long kSpread = 4;
 #else
     constexpr unsigned long long kSpread = 12;
 #endif
-    const unsigned long long all = vq::automationCallsAnswered() - answered;
+    const unsigned long long all = vq::automationCallsAnsweredBy(c.image) - answered;
     const unsigned stride = all <= 1000 ? 1u : static_cast<unsigned>(all / kSpread);
     ASSERT_TRUE(messages.empty());
     const std::string undisturbed = (this->*c.result)();
@@ -324,6 +366,7 @@ TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheSte
         ASSERT_TRUE(runStep(messages)) << "again after " << calls << " calls";
         EXPECT_EQ((this->*c.result)(), undisturbed) << "again after " << calls << " calls";
     }
+    vq::setMessageBoxHook(std::move(recording));
     EXPECT_GT(calls, 0u);
     RecordProperty("calls_swept", static_cast<int>(calls));
     std::printf("[ %s ] %s ended at %u numbers of calls from 0 to %u\n", c.name, c.image, runs, calls);
@@ -341,6 +384,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 &StepReliability::runEvaluation, &StepReliability::evaluationNumbers},
                       SweepCase{"TrimRemovalPrePost", "prepost-stand-in", &StepReliability::trimRemoval,
                                 &StepReliability::runTrimRemoval, &StepReliability::trimOutput},
+                      SweepCase{"JunctionCorrectionSolver", "VQN.EXE", &StepReliability::junction,
+                                &StepReliability::runJunction, &StepReliability::junctionOutput},
+                      SweepCase{"JunctionCorrectionSpreadsheet", "excel-stand-in", &StepReliability::junction,
+                                &StepReliability::runJunction, &StepReliability::junctionOutput},
                       SweepCase{"LeakStudySolver", "VQN.EXE", &StepReliability::leakStudy,
                                 &StepReliability::runLeakStudy, &StepReliability::leakStudyOutput},
                       SweepCase{"LeakStudyPrePost", "prepost-stand-in", &StepReliability::leakStudy,
