@@ -28,6 +28,7 @@
 #include "workflow/VQLT2ProjectManager.h"
 #include "workflow/VQLT2RemoveTrim.h"
 #include "workflow/VQLT2VQEvaluation.h"
+#include "workflow/VQLT2VQModel.h"
 
 using namespace vqtest;
 
@@ -251,6 +252,43 @@ public:
         return readFile(docs / "[VQLT]vehicle.vqn") + readFile(docs / "[VQLT]vehicleドア変更.vqn");
     }
 
+    // Step 1 of a correction pass with its own copies and the VQ model's pre/post project beside them.
+    void vqModel() {
+        useSamples("vehicle.vqn", "base.vqnrb", "vqmodel.vqnrb");
+        ASSERT_TRUE(project()->LoadWorksheetLists());
+        project()->m_listInputPower.AddTail((docs / "engine.txt").c_str());
+        input()->m_listInputPower.AddTail("engine.txt");
+        input()->m_listTarget.AddTail("車室前部");
+        input()->m_deltaSpl = {std::vector<double>(21, 3.0)};
+        addStepZero();
+        CVQLT2AseaModel* last = group()->AddModel();
+        if (!fs::exists(docs / "s1.vqn")) {
+            fs::copy_file(kSamples / "vehicle.vqn", docs / "s1.vqn");
+            fs::copy_file(kSamples / "base.vqnrb", docs / "s1.vqnrb");
+            fs::copy_file(kSamples / "vqmodel.vqnrb", docs / "s1_VQ.vqnrb");
+        }
+        last->SetVQNPath((docs / "s1.vqn").c_str());
+        last->SetVQNRBPath((docs / "s1.vqnrb").c_str());
+        CExcelWrapper* excel = sheet();
+        for (const char* name : {"VQLT_DATA", "VQLT_GRAPH"})
+            if (excel->FindSheet(name) < 0)
+                excel->AddSheet(name, 1);
+        ASSERT_TRUE(excel->SaveWorkbook(nullptr, 0));
+        app.TerminateServers();
+    }
+    // The VQ model's project chosen, a base and a model worksheet ticked: re-imported, saved and built.
+    bool runVQModel() {
+        driver.expectFileDialog({(docs / "s1_VQ.vqnrb").string()});
+        driver.expectDialog(IDD_DLG_SELECT_WORKSHEET2)
+            .checkRow(IDC_LIST_1010, 0)
+            .checkRow(IDC_LIST_1011, 0)
+            .click(IDOK);
+        return CVQLT2VQModel(project()).Convert();
+    }
+    std::string vqModelOutput() {
+        return numbersText(group()->GetModel(1)->m_deltaSpl) + readFile(docs / "s1.vqn");
+    }
+
 protected:
     // Answers as the engineer: OK, No to recalculating every change, and the change typed into the
     // sheet when the step asks for it.
@@ -384,6 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 &StepReliability::runEvaluation, &StepReliability::evaluationNumbers},
                       SweepCase{"TrimRemovalPrePost", "prepost-stand-in", &StepReliability::trimRemoval,
                                 &StepReliability::runTrimRemoval, &StepReliability::trimOutput},
+                      SweepCase{"VQModelSolver", "VQN.EXE", &StepReliability::vqModel,
+                                &StepReliability::runVQModel, &StepReliability::vqModelOutput},
                       SweepCase{"JunctionCorrectionSolver", "VQN.EXE", &StepReliability::junction,
                                 &StepReliability::runJunction, &StepReliability::junctionOutput},
                       SweepCase{"JunctionCorrectionSpreadsheet", "excel-stand-in", &StepReliability::junction,
