@@ -116,7 +116,16 @@ BOOL CVQLT2ProjectManager::PrepareProjectFiles() {
         return FALSE;
     if (!m_pProject->LoadFrequencyList(m_pProject->GetSolverProjectPath(TRUE)))
         return FALSE;
-    return m_pProject->LoadWorksheetLists();
+    if (!m_pProject->LoadWorksheetLists())
+        return FALSE;
+    // A companion that ended while the lists were read leaves them short without failing a call: both
+    // must still hold the working copies they were read from.
+    CVQLT2App* app = theVQLT2App();
+    const CString prePost = m_pProject->GetLeakMode() ? m_pProject->GetBasePrePostPath(TRUE)
+                                                      : m_pProject->GetModelPrePostPath(TRUE);
+    return app->GetVQNWrapper(nullptr, 0, FALSE)->GetFilePathName() ==
+               m_pProject->GetSolverProjectPath(TRUE) &&
+           app->GetVQNRBWrapper(nullptr, 0, FALSE)->GetFilePathName() == prePost;
 }
 
 BOOL CVQLT2ProjectManager::CopyProjectFiles() {

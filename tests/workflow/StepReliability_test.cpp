@@ -19,7 +19,9 @@
 #include "companions/solver/Project.h"
 #include "companions/solver/ProjectFile.h"
 #include "companions/vqnrb/PrePostProject.h"
+#include "platform/mfc/Archive.h"
 #include "platform/mfc/Exception.h"
+#include "platform/mfc/File.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2InitialModel.h"
@@ -62,6 +64,14 @@ std::string unreadable(const fs::path& file) {
             vq::solver::readProjectText(readFile(file), p);
         } else if (ext == ".vqnrb") {
             vq::vqnrb::parseProject(readFile(file));
+        } else if (ext == ".vqlt") {
+            CFile f(file.c_str(), CFile::modeRead);
+            CArchive ar(&f, CArchive::load);
+            CString version;
+            ar >> version;
+            std::unique_ptr<CObject> project(ar.ReadObject(RUNTIME_CLASS(CVQLT2Project)));
+            if (!project)
+                return "no project";
         } else if (ext == ".xls" || ext == ".xlsx") {
             vq::excel::Workbook book(file.filename().string());
             vq::excel::readWorkbookFile(file.string(), book);
@@ -70,6 +80,9 @@ std::string unreadable(const fs::path& file) {
         }
     } catch (const std::exception& e) {
         return e.what();
+    } catch (CException* e) {
+        e->Delete();
+        return "refused by its reader";
     }
     return {};
 }
@@ -95,6 +108,7 @@ struct SweepCase {
     void (StepReliability::*prepare)();
     bool (StepReliability::*run)();
     std::string (StepReliability::*result)(); // the step's numbers or output, as text
+    bool renews = false; // the step replaces the project and saves the document before its work
 };
 
 void PrintTo(const SweepCase& c, std::ostream* os) {
@@ -289,6 +303,32 @@ public:
         return numbersText(group()->GetModel(1)->m_deltaSpl) + readFile(docs / "s1.vqn");
     }
 
+    // Step 1 on a new project: the sample's files chosen where they are, the template workbook.
+    void projectFiles() {
+        const fs::path src = config.root() / "src";
+        if (!fs::exists(src)) {
+            fs::create_directories(src);
+            for (const char* f : {"vehicle.vqn", "base.vqnrb", "vqmodel.vqnrb"})
+                fs::copy_file(kSamples / f, src / f);
+        }
+        fs::remove(workbook()); // the step makes its own copy
+        project()->SetSolverProjectPath((src / "vehicle.vqn").c_str());
+        project()->SetBasePrePostPath((src / "base.vqnrb").c_str());
+        project()->SetModelPrePostPath((src / "vqmodel.vqnrb").c_str());
+        project()->SetExcelInputPath((GetModuleDirectory() + "VQLT2_Result.xls").str().c_str());
+        project()->SetLeakMode(0);
+    }
+    bool runProjectFiles() { return CVQLT2ProjectManager().CreateProject(); }
+    // The stored document and the file rows of the input sheet as saved.
+    std::string projectFilesOutput() {
+        app.TerminateServers();
+        std::string out = readFile(docs / "vehicle.vqlt");
+        for (int row = 48; row <= 50; ++row)
+            out += "\n" + cell(row, 3) + "\t" + cell(row, 6);
+        app.TerminateServers();
+        return out;
+    }
+
 protected:
     // Answers as the engineer: OK, No to recalculating every change, and the change typed into the
     // sheet when the step asks for it.
@@ -356,6 +396,9 @@ TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheSte
     ASSERT_TRUE(messages.empty());
     const std::string undisturbed = (this->*c.result)();
     ASSERT_FALSE(undisturbed.empty());
+    // A step that saves the document changes it and the status only when it succeeds.
+    const std::string finished = readFile(docs / "vehicle.vqlt");
+    const unsigned status = project()->GetStatus();
 
     unsigned calls = 0, runs = 0;
     for (;; calls += calls < 10 ? 1 : stride, ++runs) {
@@ -373,9 +416,15 @@ TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheSte
         app.TerminateServers();
         vq::test::settle();
 
-        EXPECT_TRUE(readFile(docs / "vehicle.vqlt") == document)
-            << "the document changed after " << calls << " calls";
-        EXPECT_EQ(project()->GetStatus(), CVQLT2ProjectManager::kStatusInputSheet);
+        if (!c.renews) {
+            EXPECT_TRUE(readFile(docs / "vehicle.vqlt") == (done ? finished : document))
+                << "the document is neither the old one nor the step's, after " << calls << " calls";
+            EXPECT_EQ(project()->GetStatus(), done ? status : CVQLT2ProjectManager::kStatusInputSheet)
+                << calls;
+        } else {
+            EXPECT_EQ(unreadable(docs / "vehicle.vqlt"), "") << calls;
+            EXPECT_EQ(project()->GetStatus(), done ? status : CVQLT2ProjectManager::kStatusNew) << calls;
+        }
         if (told)
             EXPECT_FALSE(boxes.requests.empty()) << "a step ended silently after " << calls << " calls";
         for (const MessageBoxRequest& r : boxes.requests)
@@ -387,7 +436,7 @@ TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheSte
         messages.clear();
         for (const auto& [path, bytes] : snapshotOf(docs)) {
             auto was = before.find(path);
-            if (was != before.end() && was->second == bytes)
+            if ((was != before.end() && was->second == bytes) || path.extension() == ".vqlt")
                 continue;
             EXPECT_EQ(unreadable(path), "") << path << " after " << calls << " calls";
         }
@@ -412,28 +461,35 @@ TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheSte
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, StepReliability,
-    ::testing::Values(SweepCase{"InitialModelSolver", "VQN.EXE", &StepReliability::normalModel,
-                                &StepReliability::runStepZero, &StepReliability::stepZeroNumbers},
-                      SweepCase{"InitialModelSpreadsheet", "excel-stand-in", &StepReliability::normalModel,
-                                &StepReliability::runStepZero, &StepReliability::stepZeroNumbers},
-                      SweepCase{"LeakInitialModelSolver", "VQN.EXE", &StepReliability::leakModel,
-                                &StepReliability::runLeakStepZero, &StepReliability::stepZeroNumbers},
-                      SweepCase{"EvaluationSpreadsheet", "excel-stand-in", &StepReliability::evaluation,
-                                &StepReliability::runEvaluation, &StepReliability::evaluationNumbers},
-                      SweepCase{"TrimRemovalPrePost", "prepost-stand-in", &StepReliability::trimRemoval,
-                                &StepReliability::runTrimRemoval, &StepReliability::trimOutput},
-                      SweepCase{"VQModelSolver", "VQN.EXE", &StepReliability::vqModel,
-                                &StepReliability::runVQModel, &StepReliability::vqModelOutput},
-                      SweepCase{"JunctionCorrectionSolver", "VQN.EXE", &StepReliability::junction,
-                                &StepReliability::runJunction, &StepReliability::junctionOutput},
-                      SweepCase{"JunctionCorrectionSpreadsheet", "excel-stand-in", &StepReliability::junction,
-                                &StepReliability::runJunction, &StepReliability::junctionOutput},
-                      SweepCase{"LeakStudySolver", "VQN.EXE", &StepReliability::leakStudy,
-                                &StepReliability::runLeakStudy, &StepReliability::leakStudyOutput},
-                      SweepCase{"LeakStudyPrePost", "prepost-stand-in", &StepReliability::leakStudy,
-                                &StepReliability::runLeakStudy, &StepReliability::leakStudyOutput},
-                      SweepCase{"LeakStudySpreadsheet", "excel-stand-in", &StepReliability::leakStudy,
-                                &StepReliability::runLeakStudy, &StepReliability::leakStudyOutput}),
+    ::testing::Values(
+        SweepCase{"ProjectFilesSpreadsheet", "excel-stand-in", &StepReliability::projectFiles,
+                  &StepReliability::runProjectFiles, &StepReliability::projectFilesOutput, true},
+        SweepCase{"ProjectFilesPrePost", "prepost-stand-in", &StepReliability::projectFiles,
+                  &StepReliability::runProjectFiles, &StepReliability::projectFilesOutput, true},
+        SweepCase{"ProjectFilesSolver", "VQN.EXE", &StepReliability::projectFiles,
+                  &StepReliability::runProjectFiles, &StepReliability::projectFilesOutput, true},
+        SweepCase{"InitialModelSolver", "VQN.EXE", &StepReliability::normalModel,
+                  &StepReliability::runStepZero, &StepReliability::stepZeroNumbers},
+        SweepCase{"InitialModelSpreadsheet", "excel-stand-in", &StepReliability::normalModel,
+                  &StepReliability::runStepZero, &StepReliability::stepZeroNumbers},
+        SweepCase{"LeakInitialModelSolver", "VQN.EXE", &StepReliability::leakModel,
+                  &StepReliability::runLeakStepZero, &StepReliability::stepZeroNumbers},
+        SweepCase{"EvaluationSpreadsheet", "excel-stand-in", &StepReliability::evaluation,
+                  &StepReliability::runEvaluation, &StepReliability::evaluationNumbers},
+        SweepCase{"TrimRemovalPrePost", "prepost-stand-in", &StepReliability::trimRemoval,
+                  &StepReliability::runTrimRemoval, &StepReliability::trimOutput},
+        SweepCase{"VQModelSolver", "VQN.EXE", &StepReliability::vqModel, &StepReliability::runVQModel,
+                  &StepReliability::vqModelOutput},
+        SweepCase{"JunctionCorrectionSolver", "VQN.EXE", &StepReliability::junction,
+                  &StepReliability::runJunction, &StepReliability::junctionOutput},
+        SweepCase{"JunctionCorrectionSpreadsheet", "excel-stand-in", &StepReliability::junction,
+                  &StepReliability::runJunction, &StepReliability::junctionOutput},
+        SweepCase{"LeakStudySolver", "VQN.EXE", &StepReliability::leakStudy, &StepReliability::runLeakStudy,
+                  &StepReliability::leakStudyOutput},
+        SweepCase{"LeakStudyPrePost", "prepost-stand-in", &StepReliability::leakStudy,
+                  &StepReliability::runLeakStudy, &StepReliability::leakStudyOutput},
+        SweepCase{"LeakStudySpreadsheet", "excel-stand-in", &StepReliability::leakStudy,
+                  &StepReliability::runLeakStudy, &StepReliability::leakStudyOutput}),
     [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 } // namespace
