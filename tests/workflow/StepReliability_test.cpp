@@ -425,12 +425,14 @@ TEST_P(StepReliability, ACompanionEndingAfterAnyOfItsCallsBreaksNothingAndTheSte
             EXPECT_EQ(unreadable(docs / "vehicle.vqlt"), "") << calls;
             EXPECT_EQ(project()->GetStatus(), done ? status : CVQLT2ProjectManager::kStatusNew) << calls;
         }
-        if (told)
+        if (told) {
             EXPECT_FALSE(boxes.requests.empty()) << "a step ended silently after " << calls << " calls";
-        for (const MessageBoxRequest& r : boxes.requests)
+        }
+        for (const MessageBoxRequest& r : boxes.requests) {
             if (r.text.empty())
                 ADD_FAILURE() << "a box that says nothing (id " << r.promptId << ") after " << calls
                               << " calls";
+        }
         for (const std::string& m : messages)
             EXPECT_FALSE(m.empty()) << "an exception that says nothing, after " << calls << " calls";
         messages.clear();
