@@ -187,3 +187,8 @@ constexpr UINT IDS_JCT_NO_TARGET = 7043;
 constexpr UINT IDS_JCT_NO_MEASURED = 7044;
 constexpr UINT IDS_JCT_UNKNOWN_SUBSYSTEM = 8071;
 constexpr UINT IDS_TRIM_RECORD_STALE = 8070;
+// The recent-file list could not be written to the registry store: the reason, the store's folder.
+constexpr UINT IDS_RECENT_LIST_NOT_SAVED = 8100;
+// A leak case's solver file cannot be named after its leak: too long; two leaks on one file name.
+constexpr UINT IDS_LEAK_FILE_NAME_TOO_LONG = 8101;
+constexpr UINT IDS_LEAK_FILE_NAME_SHARED = 8102;

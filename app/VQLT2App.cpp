@@ -1,5 +1,7 @@
 #include "app/VQLT2App.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "app/DlgMsgImport.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/QtApp.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
 #include "workflow/VQLT2Doc.h"
 #include "workflow/VQLT2Util.h"
 
@@ -137,6 +140,17 @@ int CVQLT2App::ExitInstance()
         OleUninitialize();
         m_bOleInitialized = FALSE;
     }
+    // The recent-file list is written here, where a refusal can still be told; the framework then has
+    // no list left to write again.
+    if (m_pRecentFileList && !m_pRecentFileList->WriteList()) {
+        const int reason = errno;
+        CString text;
+        text.Format(vq::loadResourceString(IDS_RECENT_LIST_NOT_SAVED).c_str(), std::strerror(reason),
+                    vq::registryRoot().c_str());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
     return CWinApp::ExitInstance();
 }
 

@@ -1,6 +1,11 @@
 #include "workflow/VQLT2InitialModel.h"
 
+#include <cstring>
+#include <map>
+#include <string>
+
 #include "app/DlgSelectWorksheet.h"
+#include "app/ResourceIds.h"
 #include "app/VQLT2App.h"
 #include "bridges/ExcelWrapper.h"
 #include "bridges/QoCOM_TrimDB.h"
@@ -11,6 +16,8 @@
 #include "bridges/VQNWrapper.h"
 #include "datacore/model/QoFunc.h"
 #include "datacore/model/QoSubsystemTable.h"
+#include "platform/mfc/MessageBox.h"
+#include "platform/mfc/Resource.h"
 #include "platform/ui/WinApp.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2Doc.h"
@@ -50,10 +57,37 @@ CString vq::fileNamePart(const CString& text) {
     CString s = text;
     for (int i = 0; i < s.GetLength(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == '/' || c < 0x20 || c == 0x7F)
+        // Also what a Windows share, where document folders often live, refuses in a file name.
+        if (c == '/' || c < 0x20 || c == 0x7F || std::strchr("\\:*?\"<>|", c))
             s.SetAt(i, '_');
     }
     return s;
+}
+
+BOOL CVQLT2InitialModel::CheckLeakFileNames(int step, LPCSTR solverPath) const {
+    const CStringList& descriptions = m_pProject->GetInputData()->m_listDescription;
+    std::map<std::string, CString> leakOfFileName;
+    for (POSITION pos = descriptions.GetHeadPosition(); pos;) {
+        const CString leak = vq::leakNameOfDescription(descriptions.GetNext(pos));
+        CString suffix;
+        suffix.Format("_VQ_Step%d_%s", step, static_cast<LPCSTR>(vq::fileNamePart(leak)));
+        const CString name = GetFileName(InsertFileNameSuffix(solverPath, suffix), TRUE);
+        CString text;
+        if (name.GetLength() > 255) {
+            text.Format(vq::loadResourceString(IDS_LEAK_FILE_NAME_TOO_LONG).c_str(),
+                        static_cast<LPCSTR>(leak));
+        } else if (auto [it, added] = leakOfFileName.emplace(name.str(), leak);
+                   !added && it->second != leak) {
+            text.Format(vq::loadResourceString(IDS_LEAK_FILE_NAME_SHARED).c_str(),
+                        static_cast<LPCSTR>(it->second), static_cast<LPCSTR>(leak),
+                        static_cast<LPCSTR>(name));
+        } else {
+            continue;
+        }
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 CVQLT2InitialModel::CVQLT2InitialModel()
@@ -113,6 +147,9 @@ BOOL CVQLT2InitialModel::CreateNormalModel(int step) {
 BOOL CVQLT2InitialModel::CreateStepModel(int step) {
     CVQLT2AseaModel* model = m_pProject ? m_pProject->GetAseaModelGroup()->GetModel(step) : nullptr;
     if (!model)
+        return FALSE;
+    // Each leak case's file is named after its leak: refused before the solver starts when it cannot be.
+    if (!CheckLeakFileNames(step, model->GetVQNPath()))
         return FALSE;
     CWaitCursor wait;
     {

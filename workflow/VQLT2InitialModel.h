@@ -56,6 +56,9 @@ public:
     int RecreateWorksheet(LPCSTR name);
 
 private:
+    // Whether every leak case's file name can be written: no longer than a file name may be, and no two
+    // leaks of different names on one file. Tells the engineer which leak when not.
+    BOOL CheckLeakFileNames(int step, LPCSTR solverPath) const;
     // The running solver client.
     CVQNWrapper* Solver() const;
 
@@ -63,6 +66,7 @@ private:
 };
 
 namespace vq {
-// A leak name as it may stand in a file name: '/' and control characters become '_'.
+// A leak name as it may stand in a file name: '/', control characters and what a Windows share refuses
+// (\\ : * ? " < > |) become '_'.
 CString fileNamePart(const CString& text);
 } // namespace vq

@@ -121,7 +121,16 @@ BOOL CVQLT2ProjectManager::PrepareProjectFiles() {
         return FALSE;
     if (!m_pProject->LoadFrequencyList(m_pProject->GetSolverProjectPath(TRUE)))
         return FALSE;
-    return m_pProject->LoadWorksheetLists();
+    if (!m_pProject->LoadWorksheetLists())
+        return FALSE;
+    // A companion that ended while the lists were read leaves them short without failing a call: both
+    // must still hold the working copies they were read from.
+    CVQLT2App* app = theVQLT2App();
+    const CString prePost = m_pProject->GetLeakMode() ? m_pProject->GetBasePrePostPath(TRUE)
+                                                      : m_pProject->GetModelPrePostPath(TRUE);
+    return app->GetVQNWrapper(nullptr, 0, FALSE)->GetFilePathName() ==
+               m_pProject->GetSolverProjectPath(TRUE) &&
+           app->GetVQNRBWrapper(nullptr, 0, FALSE)->GetFilePathName() == prePost;
 }
 
 BOOL CVQLT2ProjectManager::CopyProjectFiles() {
@@ -291,7 +300,12 @@ BOOL CVQLT2ProjectManager::RemoveTrimLayers(LPCSTR lpszPath) {
     for (int i = 0; i < n && matches; ++i)
         matches = trimMatchesWorksheet(group->GetTrim(i), vqnrb, i, *worksheets[static_cast<size_t>(i)]);
     if (!matches) {
+        // A tool that no longer answers for its own project has ended meanwhile: the project did not
+        // change, so the record and the engineer's ticks stay.
+        const BOOL ended = vqnrb->GetFilePathName() != lpszPath;
         vqnrb->Close();
+        if (ended)
+            return FALSE;
         CString text;
         text.Format(vq::loadResourceString(IDS_TRIM_RECORD_STALE).c_str(), lpszPath);
         AfxMessageBox(text, MB_OK);

@@ -190,16 +190,19 @@ void CRecentFileList::ReadList()
 }
 
 // Empty entries are removed from the profile rather than written empty.
-void CRecentFileList::WriteList()
+BOOL CRecentFileList::WriteList()
 {
     CWinApp* app = AfxGetApp();
     if (!app)
-        return;
+        return FALSE;
     for (int i = 0; i < m_nSize; ++i) {
         std::string entry = vq::formatC(m_strEntryFormat, i + 1);
         const CString& name = m_arrNames[static_cast<size_t>(i)];
-        app->WriteProfileString(m_strSectionName, entry.c_str(), name.IsEmpty() ? nullptr : static_cast<LPCSTR>(name));
+        if (!app->WriteProfileString(m_strSectionName, entry.c_str(),
+                                     name.IsEmpty() ? nullptr : static_cast<LPCSTR>(name)))
+            return FALSE;
     }
+    return TRUE;
 }
 
 BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCSTR, int, BOOL) const

@@ -48,7 +48,8 @@ public:
     void Add(LPCSTR lpszPathName);
     void Remove(int nIndex);
     void ReadList();
-    void WriteList();
+    // FALSE when the profile refused an entry (errno tells why).
+    BOOL WriteList();
     // The menu text of an entry: "&1 name".
     BOOL GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCurDir, int nCurDir, BOOL bAtLeastName = TRUE) const;
     // Puts the entries into the menu in place of the placeholder item.

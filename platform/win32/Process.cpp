@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,6 +16,7 @@ struct ProcessEntry {
     DWORD exitCode = STILL_ACTIVE;
     std::function<void()> onTerminate;
     std::optional<unsigned> callsBeforeEnd; // the test seam of endProcessAfterCalls
+    unsigned long long* answeredCalls = nullptr; // the count of its image in the table
 };
 
 struct WindowEntry {
@@ -36,6 +38,9 @@ struct Table {
     std::vector<std::unique_ptr<ProcessHandle>> handles;
     DWORD nextProcessId = 4000;
     uintptr_t nextWindowId = 0x10010;
+    std::optional<std::pair<std::string, unsigned>> armedSeam; // endNextProcessAfterCalls
+    unsigned endedBySeams = 0;
+    std::map<std::string, unsigned long long> answeredCalls; // per image name; never erased
 };
 
 // Never destroyed: objects whose destructors ask for their process may outlive this library's statics.
@@ -95,6 +100,11 @@ DWORD vq::createProcess(const std::string& imageName) {
         id += 4;
     t.nextProcessId = id + 4;
     t.processes[id].imageName = imageName;
+    t.processes[id].answeredCalls = &t.answeredCalls[imageName];
+    if (t.armedSeam && t.armedSeam->first == imageName) {
+        t.processes[id].callsBeforeEnd = t.armedSeam->second;
+        t.armedSeam.reset();
+    }
     return id;
 }
 
@@ -140,6 +150,7 @@ void vq::resetProcessTable() {
     t.processes.clear();
     std::erase_if(t.windows, [](const WindowEntry& w) { return w.processId != realProcessId(); });
     t.handles.clear();
+    t.armedSeam.reset();
     g_currentProcess = 0;
 }
 
@@ -161,15 +172,35 @@ void vq::automationCallOf(DWORD processId, bool answered) {
     if (!g_anyCallSeam)
         return;
     auto it = table().processes.find(processId);
-    if (it == table().processes.end() || !it->second.running || !it->second.callsBeforeEnd)
+    if (it == table().processes.end())
+        return;
+    if (answered && it->second.answeredCalls)
+        ++*it->second.answeredCalls;
+    if (!it->second.running || !it->second.callsBeforeEnd)
         return;
     std::optional<unsigned>& left = it->second.callsBeforeEnd;
     if (answered && *left > 0)
         --*left;
     if (*left == 0) {
         left.reset();
+        ++table().endedBySeams;
         endProcess(processId);
     }
+}
+
+void vq::endNextProcessAfterCalls(const std::string& imageName, std::optional<unsigned> calls) {
+    if (calls)
+        table().armedSeam.emplace(imageName, *calls);
+    else
+        table().armedSeam.reset();
+}
+
+unsigned vq::processesEndedBySeams() {
+    return table().endedBySeams;
+}
+
+unsigned long long vq::automationCallsAnsweredBy(const std::string& imageName) {
+    return table().answeredCalls[imageName];
 }
 
 vq::ProcessScope::ProcessScope(DWORD processId) : m_previous(g_currentProcess) {

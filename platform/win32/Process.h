@@ -75,6 +75,13 @@ ProcessTableSize processTableSize();
 // Test seam: the process is ended, as TerminateProcess from outside ends it, right after it has answered
 // `calls` more automation calls (0: before it answers the next one); nullopt removes the seam.
 void endProcessAfterCalls(DWORD processId, std::optional<unsigned> calls);
+// Test seam for companions that code under test starts itself: the next process created with this image
+// name gets endProcessAfterCalls(id, calls) (once; nullopt disarms it). How many processes the seams have
+// ended so far.
+void endNextProcessAfterCalls(const std::string& imageName, std::optional<unsigned> calls);
+unsigned processesEndedBySeams();
+// How many automation calls the processes of that image have answered so far, all together.
+unsigned long long automationCallsAnsweredBy(const std::string& imageName);
 // Told by the automation layer before (answered false) and after (answered true) each call a process
 // answers; ends the process where the seam says so.
 void automationCallOf(DWORD processId, bool answered);
