@@ -52,7 +52,8 @@ Table& table() {
 thread_local DWORD t_lastError = 0;
 vq::HostWindowDirectory* g_hostWindows = nullptr;
 DWORD g_currentProcess = 0; // 0: the host
-bool g_anyCallSeam = false; // whether endProcessAfterCalls has set a seam
+// Whether a test has set a seam or asked for call counts: until then automation calls are not tracked.
+bool g_anyCallSeam = false;
 
 // Read once: asking the system on every automation call would cost more than the call itself.
 DWORD realProcessId() {
@@ -168,7 +169,7 @@ void vq::endProcessAfterCalls(DWORD processId, std::optional<unsigned> calls) {
 }
 
 void vq::automationCallOf(DWORD processId, bool answered) {
-    // Without a seam ever set, as in every run but the tests', calls end nothing.
+    // Without a seam or a count ever asked for, as in every run but the tests', calls are not tracked.
     if (!g_anyCallSeam)
         return;
     auto it = table().processes.find(processId);
@@ -189,6 +190,7 @@ void vq::automationCallOf(DWORD processId, bool answered) {
 }
 
 void vq::endNextProcessAfterCalls(const std::string& imageName, std::optional<unsigned> calls) {
+    g_anyCallSeam = true;
     if (calls)
         table().armedSeam.emplace(imageName, *calls);
     else
@@ -200,6 +202,7 @@ unsigned vq::processesEndedBySeams() {
 }
 
 unsigned long long vq::automationCallsAnsweredBy(const std::string& imageName) {
+    g_anyCallSeam = true;
     return table().answeredCalls[imageName];
 }
 
