@@ -40,38 +40,19 @@
 #include "workflow/VQLT2JunctionCorrect.h"
 #include "workflow/VQLT2Project.h"
 #include "workflow/VQLT2Util.h"
+#include "bench/WorkflowBench.h"
 
 namespace fs = std::filesystem;
 using namespace vq::solver;
 using namespace vq::solver::bench;
 using Clock = std::chrono::steady_clock;
 
+using vqbench::application;
+using vqbench::Folder;
+
 namespace {
 
 constexpr int kBands = 21;
-
-CVQLT2App& application() {
-    static CVQLT2App* app = [] {
-        auto* a = new CVQLT2App;
-        AfxOleInit();
-        vq::setMessageBoxHook([](const MessageBoxRequest& r) {
-            std::fprintf(stderr, "[message box %u] %s\n", r.promptId, r.text.c_str());
-            return IDOK;
-        });
-        return a;
-    }();
-    return *app;
-}
-
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "vq_junction_bench_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path); }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
 
 std::string cavity(int i) {
     return "cavity " + std::to_string(i);

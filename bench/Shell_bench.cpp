@@ -31,35 +31,14 @@
 #include "workflow/VQLT2Project.h"
 #include "workflow/VQLT2RemoveTrim.h"
 #include "workflow/VQLT2Util.h"
+#include "bench/WorkflowBench.h"
 
 namespace fs = std::filesystem;
 
+using vqbench::application;
+using vqbench::Folder;
+
 namespace {
-
-// The program's application object: the accessors and the document pointer live there.
-CVQLT2App& application() {
-    static CVQLT2App* app = [] {
-        auto* a = new CVQLT2App;
-        AfxOleInit();
-        vq::setMessageBoxHook([](const MessageBoxRequest& r) {
-            std::fprintf(stderr, "[message box %u] %s\n", r.promptId, r.text.c_str());
-            return IDOK;
-        });
-        return a;
-    }();
-    return *app;
-}
-
-// A folder for one benchmark's files, removed afterwards.
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "vq_shell_bench_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path); }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
 
 // ---- Dispatch calls: a proxy in front of a companion that counts every Invoke.
 

@@ -34,10 +34,14 @@
 #include "workflow/VQLT2Project.h"
 #include "workflow/VQLT2Util.h"
 #include "workflow/VQLT2VQEvaluation.h"
+#include "bench/WorkflowBench.h"
 
 namespace fs = std::filesystem;
 using namespace vq::solver;
 using namespace vq::solver::bench;
+
+using vqbench::application;
+using vqbench::Folder;
 
 namespace {
 
@@ -45,29 +49,6 @@ constexpr int kBands = 21;
 const char* const kBandLabels[kBands] = {"  100", "  125", "  160", "  200", "  250", "  315", "  400",
                                          "  500", "  630", "  800", " 1000", " 1250", " 1600", " 2000",
                                          " 2500", " 3150", " 4000", " 5000", " 6300", " 8000", "10000"};
-
-CVQLT2App& application() {
-    static CVQLT2App* app = [] {
-        auto* a = new CVQLT2App;
-        AfxOleInit();
-        vq::setMessageBoxHook([](const MessageBoxRequest& r) {
-            std::fprintf(stderr, "[message box %u] %s\n", r.promptId, r.text.c_str());
-            return IDOK;
-        });
-        return a;
-    }();
-    return *app;
-}
-
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "vq_stepmodel_bench_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path); }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
 
 // The synthetic solver project (4 input powers inside) and an empty pre/post project.
 struct SyntheticFiles {
