@@ -70,6 +70,17 @@ CGXFont vq::leakGridFont() {
     return font;
 }
 
+CGXStyle vq::leakValueStyle(COLORREF interior, BOOL enabled) {
+    CGXStyle style;
+    style.SetInterior(interior)
+        .SetTextColor(0x000000)
+        .SetFont(leakGridFont())
+        .SetEnabled(enabled)
+        .SetHorizontalAlignment(DT_RIGHT)
+        .SetVerticalAlignment(DT_VCENTER);
+    return style;
+}
+
 void vq::initLeakGrid(CGXGridWnd& grid, const CVQLT2Project* project, int lastColumn) {
     grid.Initialize();
     CGXGridParam* param = grid.GetParam();
@@ -216,16 +227,8 @@ void CDlgLeakSpl::InitGrid() {
     m_grid.SetColWidth(0, 3, 50);
     m_grid.SetColWidth(4, 5, 80);
     const ROWCOL bands = static_cast<ROWCOL>(m_arrFreq.GetSize());
-    if (bands > 0) {
-        CGXStyle value;
-        value.SetInterior(GetSysColor(COLOR_INFOBK))
-            .SetTextColor(0x000000)
-            .SetFont(vq::leakGridFont())
-            .SetEnabled(FALSE)
-            .SetHorizontalAlignment(DT_RIGHT)
-            .SetVerticalAlignment(DT_VCENTER);
-        m_grid.SetStyleRange(CGXRange(1, 1, bands, 5), value);
-    }
+    if (bands > 0)
+        m_grid.SetStyleRange(CGXRange(1, 1, bands, 5), vq::leakValueStyle(GetSysColor(COLOR_INFOBK), FALSE));
 }
 
 void CDlgLeakSpl::FillLeakCombo() {

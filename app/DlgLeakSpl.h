@@ -76,6 +76,9 @@ void copyLeakText(CWnd* owner, const CString& text);
 // The grid options, caption row 0 and column 0, the band texts, and the caption style.
 void initLeakGrid(CGXGridWnd& grid, const CVQLT2Project* project, int lastColumn);
 CGXFont leakGridFont();
+// The style of the grid's value cells: right-aligned numbers in the grid font, black on the given
+// background; read-only unless enabled.
+CGXStyle leakValueStyle(COLORREF interior, BOOL enabled);
 // The chart settings both leak charts end with.
 void configureLeakChartTail(CPesgo& chart);
 // The leak record's text parts.

@@ -105,22 +105,8 @@ void CDlgUdLeakWidth::InitGrid() {
     const ROWCOL bands = static_cast<ROWCOL>(m_arrFreq.GetSize());
     if (bands == 0)
         return;
-    CGXStyle automatic;
-    automatic.SetInterior(GetSysColor(COLOR_INFOBK))
-        .SetTextColor(0x000000)
-        .SetFont(vq::leakGridFont())
-        .SetEnabled(FALSE)
-        .SetHorizontalAlignment(DT_RIGHT)
-        .SetVerticalAlignment(DT_VCENTER);
-    m_grid.SetStyleRange(CGXRange(1, 1, bands, 1), automatic);
-    CGXStyle manual;
-    manual.SetInterior(0xFFFFFF)
-        .SetTextColor(0x000000)
-        .SetFont(vq::leakGridFont())
-        .SetEnabled(TRUE)
-        .SetHorizontalAlignment(DT_RIGHT)
-        .SetVerticalAlignment(DT_VCENTER);
-    m_grid.SetStyleRange(CGXRange(1, 2, bands, 2), manual);
+    m_grid.SetStyleRange(CGXRange(1, 1, bands, 1), vq::leakValueStyle(GetSysColor(COLOR_INFOBK), FALSE));
+    m_grid.SetStyleRange(CGXRange(1, 2, bands, 2), vq::leakValueStyle(0xFFFFFF, TRUE));
 }
 
 void CDlgUdLeakWidth::FillLeakCombo() {

@@ -122,34 +122,31 @@ BOOL ViewerHostApp::InitInstance() {
     return TRUE;
 }
 
-CQoENDDataDoc* ViewerHostApp::openEnd(CQoTableData* data) {
-    auto* doc = dynamic_cast<CQoENDDataDoc*>(endTemplate->OpenDocumentFile(nullptr));
+namespace {
+
+// A new viewer of the template on the data, which names the viewer's frame as its own.
+template <class Doc, class Data> Doc* openViewer(CMultiDocTemplate* tmpl, Data* data, void (Doc::*set)(Data*)) {
+    auto* doc = dynamic_cast<Doc*>(tmpl->OpenDocumentFile(nullptr));
     if (!doc)
         return nullptr;
-    doc->SetData(data);
+    (doc->*set)(data);
     if (data)
         data->SetThisFrameWnd(frameOf(doc));
     return doc;
+}
+
+} // namespace
+
+CQoENDDataDoc* ViewerHostApp::openEnd(CQoTableData* data) {
+    return openViewer(endTemplate, data, &CQoENDDataDoc::SetData);
 }
 
 CQoRMVDataDoc* ViewerHostApp::openRmv(CQoRpmSelFunc* data) {
-    auto* doc = dynamic_cast<CQoRMVDataDoc*>(rmvTemplate->OpenDocumentFile(nullptr));
-    if (!doc)
-        return nullptr;
-    doc->SetData(data);
-    if (data)
-        data->SetThisFrameWnd(frameOf(doc));
-    return doc;
+    return openViewer(rmvTemplate, data, &CQoRMVDataDoc::SetData);
 }
 
 CQoHSEADataTableDoc* ViewerHostApp::openHsea(CQoTableData* data) {
-    auto* doc = dynamic_cast<CQoHSEADataTableDoc*>(hseaTemplate->OpenDocumentFile(nullptr));
-    if (!doc)
-        return nullptr;
-    doc->SetTableData(data);
-    if (data)
-        data->SetThisFrameWnd(frameOf(doc));
-    return doc;
+    return openViewer(hseaTemplate, data, &CQoHSEADataTableDoc::SetTableData);
 }
 
 CQoSwAxisTableDoc* ViewerHostApp::openSwAxis(CQoRpmSelFunc* data, int own, int viewType) {
