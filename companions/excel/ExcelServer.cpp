@@ -66,6 +66,7 @@ ExcelServer::ExcelServer()
     m_processId = createProcess("excel-stand-in");
     m_mainWindow = createTopLevelWindow(m_processId, m_app.caption());
     setProcessTerminateHandler(m_processId, [this] { ended(); });
+    m_boxObserver = vq::addMessageBoxObserver([this](const MessageBoxRequest& box) { programAsks(box); });
     try {
         m_fillGroups = fillScriptFromEnvironment();
         m_fromEnvironment = !m_fillGroups.empty();
@@ -77,6 +78,7 @@ ExcelServer::ExcelServer()
 ExcelServer::~ExcelServer()
 {
     // The last client let go: the instance ends, as a spreadsheet started for automation does.
+    vq::removeMessageBoxObserver(m_boxObserver);
     setProcessTerminateHandler(m_processId, {});
     if (isRunning()) {
         endProcess(m_processId);
@@ -111,14 +113,14 @@ void ExcelServer::setVisible(bool visible)
         m_view = viewFactory()(*this);
     if (m_view)
         m_view->setShown(visible);
-    applyFillScript();
+    lookAtShownSheet();
 }
 
 void ExcelServer::activateSheet(Sheet& sheet)
 {
     m_app.activateSheet(sheet);
     notifyView();
-    applyFillScript();
+    lookAtShownSheet();
 }
 
 void ExcelServer::use(Workbook& book)
@@ -139,21 +141,40 @@ void ExcelServer::notifyView()
         m_view->stateChanged();
 }
 
-void ExcelServer::applyFillScript()
+Sheet* ExcelServer::sheetInView()
 {
-    // Only a sheet that comes into view is typed in: showing again what is already shown is no new
-    // occasion for the engineer to type.
     Workbook* book = m_app.activeWorkbook();
-    Sheet* sheet = m_app.visible() && book ? book->activeSheet() : nullptr;
+    return !m_ended && m_app.visible() && book ? book->activeSheet() : nullptr;
+}
+
+void ExcelServer::lookAtShownSheet()
+{
+    // A sheet that comes into view gives the engineer one occasion to type; showing again what is
+    // already shown gives none.
+    Sheet* sheet = sheetInView();
     if (sheet == m_shownSheet)
         return;
     m_shownSheet = sheet;
+    m_mayType = sheet != nullptr;
+}
+
+void ExcelServer::programAsks(const MessageBoxRequest& box)
+{
+    // A notice with OK alone asks nothing; a question is where the program waits for the engineer.
+    if ((box.type & MB_TYPEMASK) == MB_OK)
+        return;
+    lookAtShownSheet();
+    if (!m_mayType)
+        return;
+    m_mayType = false;
+    Sheet* sheet = sheetInView();
     if (!sheet || m_fillGroups.empty() || m_fillGroups.front().front().sheet != sheet->name())
         return;
     std::vector<FillEntry> group = std::move(m_fillGroups.front());
     m_fillGroups.erase(m_fillGroups.begin());
     if (m_fromEnvironment)
         ++fillProgress().typed;
+    Workbook* book = m_app.activeWorkbook();
     for (const FillEntry& entry : group)
         if (auto target = book->findSheet(entry.sheet))
             target->setText(entry.row, entry.col, entry.text);

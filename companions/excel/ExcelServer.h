@@ -8,9 +8,11 @@
 //
 // For unattended runs, the file named by VQ_EXCEL_FILL_SCRIPT holds what an
 // engineer would type: lines "Sheet!B10 = text", in groups separated by lines
-// "---". Each time the instance is visible with a sheet active, the first
-// group not yet applied is typed in when its first entry names that sheet.
-// Showing again the sheet already in view types nothing.
+// "---". The engineer types when the program waits: each time a sheet comes
+// into view, the first question the program asks while it stays in view (a
+// message box with more than an OK button) is the occasion to type the first
+// group not yet applied, if its first entry names that sheet. Showing again
+// the sheet already in view, or a notice, types nothing.
 // A group typed by one instance is not typed again by a later instance of the
 // same run while the script file stays as it was.
 #include <functional>
@@ -20,6 +22,7 @@
 
 #include "companions/excel/Application.h"
 #include "companions/excel/FillScript.h"
+#include "platform/mfc/MessageBox.h"
 #include "platform/win32/Handles.h"
 
 namespace vq::excel {
@@ -70,7 +73,9 @@ public:
 
 private:
     void ended();
-    void applyFillScript();
+    Sheet* sheetInView();
+    void lookAtShownSheet();
+    void programAsks(const MessageBoxRequest& box);
     void notifyView();
 
     Application m_app;
@@ -79,6 +84,8 @@ private:
     std::unique_ptr<ExcelView> m_view;
     std::vector<std::vector<FillEntry>> m_fillGroups;
     const Sheet* m_shownSheet = nullptr; // the sheet in view when the fill script last looked
+    bool m_mayType = false;              // it came into view and the program has asked nothing since
+    int m_boxObserver = 0;
     bool m_fromEnvironment =
         false; // the groups come from VQ_EXCEL_FILL_SCRIPT and count towards its progress
     bool m_ended = false;

@@ -1,6 +1,9 @@
 #include "platform/mfc/MessageBox.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "platform/mfc/Resource.h"
 
@@ -11,8 +14,18 @@ vq::MessageBoxHook& hook()
     return h;
 }
 
+std::vector<std::pair<int, vq::MessageBoxObserver>>& observers()
+{
+    static std::vector<std::pair<int, vq::MessageBoxObserver>> list;
+    return list;
+}
+
 int show(MessageBoxRequest request)
 {
+    // A copy: an observer may add or remove observers while it is told.
+    const auto watching = observers();
+    for (const auto& [key, observer] : watching)
+        observer(request);
     if (hook())
         return hook()(request);
     std::fprintf(stderr, "[message box] %s\n", request.text.c_str());
@@ -25,6 +38,20 @@ vq::MessageBoxHook vq::setMessageBoxHook(MessageBoxHook h)
     MessageBoxHook previous = std::move(hook());
     hook() = std::move(h);
     return previous;
+}
+
+int vq::addMessageBoxObserver(MessageBoxObserver observer)
+{
+    static int nextKey = 0;
+    observers().emplace_back(++nextKey, std::move(observer));
+    return nextKey;
+}
+
+void vq::removeMessageBoxObserver(int key)
+{
+    auto& list = observers();
+    list.erase(std::remove_if(list.begin(), list.end(), [key](const auto& o) { return o.first == key; }),
+               list.end());
 }
 
 int vq::defaultMessageBoxAnswer(UINT type)

@@ -19,6 +19,11 @@ using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
 MessageBoxHook setMessageBoxHook(MessageBoxHook hook);
 // The answer a box gets when nobody is there to press a button.
 int defaultMessageBoxAnswer(UINT type);
+// Told of every AfxMessageBox as it opens, before anyone answers it: whoever stands for the engineer's
+// other windows sees the moments the program waits on the engineer. Returns a key for the removal.
+using MessageBoxObserver = std::function<void(const MessageBoxRequest&)>;
+int addMessageBoxObserver(MessageBoxObserver observer);
+void removeMessageBoxObserver(int key);
 } // namespace vq
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);

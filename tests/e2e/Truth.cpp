@@ -308,6 +308,16 @@ std::string junctionSheetFill(const std::string& changeName, const std::string& 
     return text;
 }
 
+std::string junctionPassesFill(const std::vector<MeasuredCase>& columns, int passes) {
+    std::string text;
+    for (int pass = 1; pass <= passes; ++pass) {
+        const std::string name = pass == 1 ? "dash" : "dash" + std::to_string(pass);
+        text += (pass == 1 ? "" : "---\n") + junctionSheetFill(name, kDampingKind, columns) + "---\n" +
+                junctionSheetFill(name, kCouplingKind, columns);
+    }
+    return text;
+}
+
 std::string measuredTableText(const std::vector<MeasuredCase>& cases) {
     std::string names = "入力パワー名", targets = "ﾀｰｹﾞｯﾄｻﾌﾞｼｽﾃﾑ";
     for (const MeasuredCase& c : cases) {

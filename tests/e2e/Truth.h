@@ -93,6 +93,9 @@ constexpr const char* kCouplingKind = "ｷｬﾋﾞﾃｨ結合補正+TDLF補正
 // The fill script group typed into "Jct_INPUT": limits, change name, kind, β and the columns.
 std::string junctionSheetFill(const std::string& changeName, const std::string& kind,
                               const std::vector<MeasuredCase>& columns);
+// The junction sheet of every correction pass, each with its own change name ("dash", "dash2", ...):
+// the damping correction, then the coupling correction, with groups separated by "---" lines.
+std::string junctionPassesFill(const std::vector<MeasuredCase>& columns, int passes);
 // The measured table as tab-separated text to paste at B20 of "VQLT_INPUT": names, targets, the
 // caption row, then one row per band with its label and a value per case.
 std::string measuredTableText(const std::vector<MeasuredCase>& cases);

@@ -68,11 +68,8 @@ int run(const fs::path& out, char* argv0) {
     addNoise(leakNoisy, 0.3, 1);
     addNoise(casesNoisy, 0.3, 2);
     addNoise(columnsNoisy, 0.3, 3);
-    // The junction sheet twice: the damping correction, then the coupling correction.
-    auto junction = [](const std::vector<MeasuredCase>& columns) {
-        return junctionSheetFill("dash", kDampingKind, columns) + "---\n" +
-               junctionSheetFill("dash", kCouplingKind, columns);
-    };
+    // The junction sheet of two correction passes, each the damping then the coupling correction.
+    auto junction = [](const std::vector<MeasuredCase>& columns) { return junctionPassesFill(columns, 2); };
     bool ok = writeText(out / "measured_leak.txt", measuredTableText(leakMeasured)) &&
               writeText(out / "measured_normal.txt", measuredTableText(normal.cases)) &&
               writeText(out / "fill_leak.txt", inputSheetFill(option, leakMeasured, false)) &&

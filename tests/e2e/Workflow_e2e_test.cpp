@@ -9,9 +9,9 @@
 // (1001), the initial VQ model (1002), the correction hub (1003: leak mode the
 // leak study with its fit and the editor accepted, normal mode the damping and
 // then the coupling correction), the trim removal with one layer (1004), the
-// VQ model (1005), the evaluation (1006); leak mode then continues (1007) for
-// a second pass of 1003, 1005 and 1006. Exit through button 1008, and the
-// saved document opened again.
+// VQ model (1005), the evaluation (1006); then continue (1007) for a second
+// pass of 1003, 1005 and 1006. Exit through button 1008, and the saved
+// document opened again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -55,6 +55,7 @@ using namespace vq::e2e;
 constexpr double kNoise = 0.3;             // dB, uniform
 constexpr double kLeakTolerance = 0.5;     // dB, the study's default
 constexpr double kJunctionTolerance = 0.5; // dB
+constexpr int kPasses = 2;                 // correction passes of the run
 
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -151,9 +152,7 @@ protected:
                 addNoise(measured, kNoise, 2);
                 addNoise(columns, kNoise, 3);
             }
-            script = inputSheetFill(option, measured, true) + "---\n" +
-                     junctionSheetFill("dash", kDampingKind, columns) + "---\n" +
-                     junctionSheetFill("dash", kCouplingKind, columns);
+            script = inputSheetFill(option, measured, true) + "---\n" + junctionPassesFill(columns, kPasses);
         }
         app.TerminateServers();
         ASSERT_TRUE(vq::runningCompanionProcesses().empty());
@@ -439,7 +438,7 @@ protected:
         press(IDC_BUTTON_1003);
         ASSERT_EQ(project()->GetStatus(), 1030u);
         shoot("main_step1030_pass" + std::to_string(currentPass) + ".png");
-        checkDampingCorrection(damping, modified, stage);
+        checkDampingCorrection(damping, modified, stage, first);
         checkCouplingCorrection();
     }
 
@@ -506,7 +505,8 @@ protected:
 
     void checkDampingCorrection(const std::map<std::string, std::vector<double>>& damping,
                                 const std::map<std::string, std::vector<double>>& modified,
-                                const std::vector<std::pair<std::string, std::vector<double>>>& stage) {
+                                const std::vector<std::pair<std::string, std::vector<double>>>& stage,
+                                bool asserted) {
         const double tol = kJunctionTolerance + (GetParam().noise ? kNoise : 0.0);
         ASSERT_EQ(stage.size(), columns.size());
         report << "damping correction: column\tband\tmeasured\tstage\n";
@@ -514,8 +514,10 @@ protected:
             EXPECT_EQ(stage[k].first, columns[k].name);
             for (int b = kEvalStart; b <= kEvalEnd; ++b) {
                 const auto u = static_cast<size_t>(b);
-                EXPECT_NEAR(stage[k].second[u], columns[k].values[u], tol)
-                    << columns[k].name << " -> " << columns[k].target << " " << kBandLabels[b];
+                if (asserted) {
+                    EXPECT_NEAR(stage[k].second[u], columns[k].values[u], tol)
+                        << columns[k].name << " -> " << columns[k].target << " " << kBandLabels[b];
+                }
                 report << "  " << columns[k].name << " -> " << columns[k].target << "\t" << kBandLabels[b]
                        << "\t" << columns[k].values[u] << "\t" << stage[k].second[u] << "\n";
             }
@@ -528,8 +530,10 @@ protected:
         for (int b = kEvalStart; b <= kEvalEnd; ++b) {
             const auto u = static_cast<size_t>(b);
             const double ratio = modified.at(kDampedCavity)[u] / damping.at(kDampedCavity)[u];
-            EXPECT_GE(ratio, kDampingTruthFactor / spread) << kBandLabels[b];
-            EXPECT_LE(ratio, kDampingTruthFactor * spread) << kBandLabels[b];
+            if (asserted) {
+                EXPECT_GE(ratio, kDampingTruthFactor / spread) << kBandLabels[b];
+                EXPECT_LE(ratio, kDampingTruthFactor * spread) << kBandLabels[b];
+            }
             report << "  " << kBandLabels[b] << "\t" << kDampingTruthFactor << "\t" << ratio << "\n";
         }
         const char* rear = "車室後部";
@@ -548,7 +552,7 @@ protected:
         driver.expectBox(IDS_TRIM_DONE, IDOK);
         press(IDC_BUTTON_1004);
         ASSERT_EQ(project()->GetStatus(), 1040u);
-        shoot("main_step1040.png");
+        shoot("main_step1040_pass" + std::to_string(currentPass) + ".png");
     }
 
     // Button 1005: the VQ model of the pass, every worksheet ticked.
@@ -582,7 +586,9 @@ protected:
         const CVQLT2AseaModel* newest = group->GetModel(group->GetCount() - 1);
         ASSERT_EQ(newest->m_arrEvaluation.GetSize(), static_cast<int>(measured.size()));
         ASSERT_EQ(first->m_arrEvaluation.GetSize(), static_cast<int>(measured.size()));
-        report << "step 1060 (model " << group->GetCount() - 1 << "): case\tinitial\tnewest\tbound\tindex\n";
+        report << "step 1060 (model " << group->GetCount() - 1
+               << "): case\tinitial\tnewest\tbound\tindex\tthe pass before\n";
+        std::vector<double> reached;
         for (size_t k = 0; k < measured.size(); ++k) {
             const int i = static_cast<int>(k);
             const double bound =
@@ -595,9 +601,18 @@ protected:
             if (improvementAsserted && a0 > bound) {
                 EXPECT_LT(a / a0, 1.0) << measured[k].name << " -> " << measured[k].target;
             }
+            // A later pass keeps what the one before reached.
+            if (k < passAccuracy.size()) {
+                EXPECT_LE(a, passAccuracy[k] + 1e-9) << measured[k].name << " -> " << measured[k].target;
+            }
             report << "  " << measured[k].name << " -> " << measured[k].target << "\t" << a0 << "\t" << a
-                   << "\t" << bound << "\t" << (a0 == 0 ? 1.0 : a / a0) << "\n";
+                   << "\t" << bound << "\t" << (a0 == 0 ? 1.0 : a / a0) << "\t";
+            if (k < passAccuracy.size())
+                report << passAccuracy[k];
+            report << "\n";
+            reached.push_back(a);
         }
+        passAccuracy = reached;
     }
 
     // Button 1007: one more pass from step 3.
@@ -664,6 +679,7 @@ protected:
     NormalTruth normalTruth;
     std::vector<MeasuredCase> measured, columns;
     std::vector<double> initialAccuracy;
+    std::vector<double> passAccuracy; // the newest model's accuracy per case after the pass before
     int currentPass = 0; // the correction pass under way, for the screenshots' names
     std::ostringstream report;
 };
@@ -697,14 +713,16 @@ TEST_P(WorkflowEndToEnd, RunsThroughTheMainWindowAndReopens) {
     ASSERT_NO_FATAL_FAILURE(inputSheet());
     ASSERT_NO_FATAL_FAILURE(initialModel());
     const double tol = (leak ? kLeakTolerance : kJunctionTolerance) + (GetParam().noise ? kNoise : 0.0);
-    // Leak mode makes two passes; the second starts from a model whose leaks carry the first fit's
-    // widths per band, which its study starts from and keeps. Normal mode makes one pass, whose
-    // coupling correction changes the model after the damping correction: its evaluation asserts the
-    // improvement and reports the bound. The coupling mode's cavity-pair factors come from the measured
-    // rise alone while the sample's truth is a damping change, so the final model keeps factors of about
-    // 1.7 on the front cabin's junctions and the cases that pass through them stay above the bound.
-    const int passes = leak ? 2 : 1;
-    for (int pass = 1; pass <= passes; ++pass) {
+    // Two passes in both modes. Leak mode's second pass starts from a model whose leaks carry the first
+    // fit's widths per band, which its study starts from and keeps. Normal mode's coupling correction
+    // changes the model after the damping correction: its evaluation asserts the improvement and reports
+    // the bound. The coupling mode's cavity-pair factors come from the measured rise alone while the
+    // sample's truth is a damping change, so the final model keeps factors of about 1.7 on the front
+    // cabin's junctions and the cases that pass through them stay above the bound. In the second pass the
+    // model's level differences already exceed the measured ones, so the damping correction, which only
+    // adds damping, keeps the damping, and the coupling correction sets the same factors again: both modes
+    // come back to what the first pass reached, which the evaluation asserts.
+    for (int pass = 1; pass <= kPasses; ++pass) {
         report << "-- correction pass " << pass << "\n";
         currentPass = pass;
         const bool asserted = leak;
@@ -713,12 +731,10 @@ TEST_P(WorkflowEndToEnd, RunsThroughTheMainWindowAndReopens) {
         } else {
             ASSERT_NO_FATAL_FAILURE(junctionCorrection(pass == 1));
         }
-        if (pass == 1) {
-            ASSERT_NO_FATAL_FAILURE(trimRemoval());
-        }
+        ASSERT_NO_FATAL_FAILURE(trimRemoval());
         ASSERT_NO_FATAL_FAILURE(vqModel());
         ASSERT_NO_FATAL_FAILURE(evaluation(tol, asserted, asserted || !leak));
-        if (pass < passes) {
+        if (pass < kPasses) {
             ASSERT_NO_FATAL_FAILURE(continueImproving());
         }
     }

@@ -25,6 +25,7 @@
 #include "companions/excel/Workbook.h"
 #include "tests/companions/excel/QtApplication.h"
 #include "tests/companions/excel/TempFolder.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 namespace {
 
@@ -352,7 +353,15 @@ TEST_F(Window, TheMacrosChartsAreShownOverTheirSheetsAndPrintedToPdf) {
     saveScreenshot(window, "VQLT_OUTPUT.png");
 }
 
-TEST(FillScript, TheEngineersEntriesAreTypedWhenTheirSheetIsShown) {
+namespace {
+// The program waits on the engineer: a question over the spreadsheet's window.
+void askTheEngineer(UINT type = MB_OKCANCEL) {
+    vqtest::MessageBoxRecorder answered;
+    AfxMessageBox("Fill in the sheet, then press OK.", type);
+}
+} // namespace
+
+TEST(FillScript, TheEngineersEntriesAreTypedWhenTheProgramAsksWithTheirSheetInView) {
     qtApplication();
     vqtest::TempFolder folder;
     std::string path = folder.file("book.xls");
@@ -361,20 +370,38 @@ TEST(FillScript, TheEngineersEntriesAreTypedWhenTheirSheetIsShown) {
                                                    "VQLT_INPUT!B10 = 3\n"
                                                    "VQLT_INPUT!C10 =   100\n"
                                                    "---\n"
-                                                   "Jct_INPUT!C14 = change\\nname\n");
+                                                   "Jct_INPUT!C14 = change\\nname\n"
+                                                   "---\n"
+                                                   "Jct_INPUT!C14 = again\n");
     ::setenv("VQ_EXCEL_FILL_SCRIPT", folder.file("fill.txt").c_str(), 1);
     CExcelWrapper excel;
     ASSERT_TRUE(excel.Create(FALSE));
     ::unsetenv("VQ_EXCEL_FILL_SCRIPT");
     ASSERT_TRUE(excel.OpenWorkbook(path.c_str()));
-    EXPECT_EQ(excel.GetCellText(10, 2), ""); // hidden: nothing is typed yet
+    askTheEngineer();
+    EXPECT_EQ(excel.GetCellText(10, 2), ""); // hidden: nothing is typed
     ASSERT_TRUE(excel.SetVisible(TRUE));
+    EXPECT_EQ(excel.GetCellText(10, 2), ""); // shown, but nobody was asked yet
+    askTheEngineer(MB_OK);
+    EXPECT_EQ(excel.GetCellText(10, 2), ""); // a notice asks nothing
+    askTheEngineer();
     EXPECT_EQ(excel.GetCellText(10, 2), "3");
     EXPECT_EQ(excel.GetCellText(10, 3), "  100");
-    ASSERT_TRUE(excel.SelectSheet(3));
-    EXPECT_EQ(excel.GetCellText(14, 3), ""); // its sheet was not shown yet
     ASSERT_TRUE(excel.ActivateSheet("Jct_INPUT"));
+    askTheEngineer(MB_YESNO);
+    ASSERT_TRUE(excel.SelectSheet(3));
     EXPECT_EQ(excel.GetCellText(14, 3), "change\nname");
+    // The sheet stays in view: the next question is no new occasion, nor is showing it again.
+    excel.SetCellText(14, 3, "");
+    ASSERT_TRUE(excel.SetVisible(TRUE));
+    ASSERT_TRUE(excel.ActivateSheet("Jct_INPUT"));
+    askTheEngineer();
+    EXPECT_EQ(excel.GetCellText(14, 3), "");
+    // Hidden and shown again, it is.
+    ASSERT_TRUE(excel.SetVisible(FALSE));
+    ASSERT_TRUE(excel.SetVisible(TRUE));
+    askTheEngineer();
+    EXPECT_EQ(excel.GetCellText(14, 3), "again");
     excel.QuitAndTerminate();
 }
 
@@ -401,10 +428,7 @@ TEST(FillScript, AGroupTypedByOneInstanceIsNotTypedAgainByTheNext) {
         excel.SetCellText(input ? 10 : 14, input ? 2 : 3, "");
         ASSERT_TRUE(excel.SetVisible(TRUE));
         ASSERT_TRUE(excel.ActivateSheet(sheet));
-        EXPECT_EQ(excel.GetCellText(input ? 10 : 14, input ? 2 : 3), typed) << sheet;
-        // Showing again the sheet already in view types nothing.
-        ASSERT_TRUE(excel.SetVisible(TRUE));
-        ASSERT_TRUE(excel.ActivateSheet(sheet));
+        askTheEngineer();
         EXPECT_EQ(excel.GetCellText(input ? 10 : 14, input ? 2 : 3), typed) << sheet;
         excel.QuitAndTerminate();
     }
@@ -416,6 +440,7 @@ TEST(FillScript, AGroupTypedByOneInstanceIsNotTypedAgainByTheNext) {
     ASSERT_TRUE(excel.OpenWorkbook(path.c_str()));
     ASSERT_TRUE(excel.SetVisible(TRUE));
     ASSERT_TRUE(excel.ActivateSheet("VQLT_INPUT"));
+    askTheEngineer();
     EXPECT_EQ(excel.GetCellText(10, 2), "4");
     excel.QuitAndTerminate();
 }
