@@ -1,51 +1,13 @@
 #include "datacore/viewers/QoRMVDataGraphView.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "datacore/model/QoTableData.h"
 #include "datacore/viewers/QoRMVDataDoc.h"
-#include "datacore/viewers/ViewerPanes.h"
 #include "platform/controls/OrdinalChart.h"
 #include "platform/controls/chart/ChartEngine.h"
-#include "platform/ui/FrameworkIds.h"
 
 IMPLEMENT_DYNCREATE(CQoRMVDataGraphView, CView)
 
-BEGIN_MESSAGE_MAP(CQoRMVDataGraphView, CView)
-ON_WM_SIZE()
-ON_WM_DESTROY()
-ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
-END_MESSAGE_MAP()
-
 CQoRMVDataDoc* CQoRMVDataGraphView::GetDocument() const {
     return dynamic_cast<CQoRMVDataDoc*>(m_pDocument);
-}
-
-// The chart exists before the first update, which fills it.
-void CQoRMVDataGraphView::OnInitialUpdate() {
-    if (!m_hGraph)
-        m_hGraph = vq::createPaneChart(*this);
-    CView::OnInitialUpdate();
-}
-
-void CQoRMVDataGraphView::OnSize(UINT nType, int cx, int cy) {
-    CView::OnSize(nType, cx, cy);
-    vq::movePaneChart(m_hGraph, cx, cy);
-}
-
-void CQoRMVDataGraphView::OnDestroy() {
-    vq::destroyPaneChart(m_hGraph);
-    CView::OnDestroy();
-}
-
-BOOL CQoRMVDataGraphView::OnPreparePrinting(CPrintInfo* pInfo) {
-    return DoPreparePrinting(pInfo);
-}
-
-void CQoRMVDataGraphView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
-    vq::printPaneChart(m_hGraph, pDC, pInfo);
 }
 
 void CQoRMVDataGraphView::SetGraphMenues() {

@@ -5,47 +5,13 @@
 
 #include "datacore/model/QoTableData.h"
 #include "datacore/viewers/QoSwAxisTableDoc.h"
-#include "datacore/viewers/ViewerPanes.h"
 #include "platform/controls/OrdinalChart.h"
 #include "platform/controls/chart/ChartEngine.h"
-#include "platform/ui/FrameworkIds.h"
 
 IMPLEMENT_DYNCREATE(CQoSwAxisGraphView, CView)
 
-BEGIN_MESSAGE_MAP(CQoSwAxisGraphView, CView)
-ON_WM_SIZE()
-ON_WM_DESTROY()
-ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
-END_MESSAGE_MAP()
-
 CQoSwAxisTableDoc* CQoSwAxisGraphView::GetDocument() const {
     return dynamic_cast<CQoSwAxisTableDoc*>(m_pDocument);
-}
-
-// The chart exists before the first update, which fills it.
-void CQoSwAxisGraphView::OnInitialUpdate() {
-    if (!m_hGraph)
-        m_hGraph = vq::createPaneChart(*this);
-    CView::OnInitialUpdate();
-}
-
-void CQoSwAxisGraphView::OnSize(UINT nType, int cx, int cy) {
-    CView::OnSize(nType, cx, cy);
-    vq::movePaneChart(m_hGraph, cx, cy);
-}
-
-void CQoSwAxisGraphView::OnDestroy() {
-    vq::destroyPaneChart(m_hGraph);
-    CView::OnDestroy();
-}
-
-BOOL CQoSwAxisGraphView::OnPreparePrinting(CPrintInfo* pInfo) {
-    return DoPreparePrinting(pInfo);
-}
-
-void CQoSwAxisGraphView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
-    vq::printPaneChart(m_hGraph, pDC, pInfo);
 }
 
 void CQoSwAxisGraphView::SetGraphMenues() {

@@ -1,12 +1,11 @@
 #pragma once
-// CQoSwAxisGraphView: the chart pane. The chart window (made by ordinal) exists from the
-// first update until the view goes and covers the view; printing plays the
-// chart's picture onto the page.
-#include "platform/ui/View.h"
+// CQoSwAxisGraphView: the swept-axis viewer's chart pane; the chart window's life, size and
+// printing are vq::ChartPaneView's.
+#include "datacore/viewers/ViewerPanes.h"
 
 class CQoSwAxisTableDoc;
 
-class CQoSwAxisGraphView : public CView {
+class CQoSwAxisGraphView : public vq::ChartPaneView {
     DECLARE_DYNCREATE(CQoSwAxisGraphView)
 public:
     CQoSwAxisGraphView() = default;
@@ -20,17 +19,4 @@ public:
     // Plain point types and the chart's fixed look.
     void SetGraphStyles();
     void SetUnitName() {}
-    HWND GetGraphHandle() const { return m_hGraph; }
-
-    void OnInitialUpdate() override;
-    void OnDraw(CDC*) override {}
-    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
-
-protected:
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnDestroy();
-    DECLARE_MESSAGE_MAP()
-
-    HWND m_hGraph = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/FrameworkIds.h"
 #include "platform/ui/SplitterWnd.h"
 #include "platform/ui/View.h"
 
@@ -181,6 +182,40 @@ void collapsePaneColumn(CSplitterWnd& splitter, int col) {
 void refreshActiveDocument(CFrameWnd& frame) {
     if (CDocument* doc = frame.GetActiveDocument())
         doc->UpdateAllViews(nullptr, 0);
+}
+
+// --- Chart pane ------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(ChartPaneView, CView)
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+// The chart exists before the first update, which fills it.
+void ChartPaneView::OnInitialUpdate() {
+    if (!m_hGraph)
+        m_hGraph = createPaneChart(*this);
+    CView::OnInitialUpdate();
+}
+
+void ChartPaneView::OnSize(UINT nType, int cx, int cy) {
+    CView::OnSize(nType, cx, cy);
+    movePaneChart(m_hGraph, cx, cy);
+}
+
+void ChartPaneView::OnDestroy() {
+    destroyPaneChart(m_hGraph);
+    CView::OnDestroy();
+}
+
+BOOL ChartPaneView::OnPreparePrinting(CPrintInfo* pInfo) {
+    return DoPreparePrinting(pInfo);
+}
+
+void ChartPaneView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+    printPaneChart(m_hGraph, pDC, pInfo);
 }
 
 } // namespace vq

@@ -2,7 +2,9 @@
 // What the grid and chart panes of the four data viewers share: the grid's
 // sizing reset, cell and column selection, column widths and text copy over
 // CMSFlexGrid; the chart's creation, printing, popup-menu entries and subset
-// highlight over the chart called by ordinal.
+// highlight over the chart called by ordinal; and the body of the chart pane,
+// which the viewers' own chart panes derive from.
+#include "platform/ui/View.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WinTypes.h"
 
@@ -12,7 +14,6 @@ class CSplitterWnd;
 class CDC;
 class CMSFlexGrid;
 class CPrintInfo;
-class CView;
 class CWnd;
 
 namespace vq {
@@ -50,5 +51,28 @@ void highlightChartSubset(HWND chart, int n, int s, bool wholeArrays);
 void collapsePaneColumn(CSplitterWnd& splitter, int col);
 // Every view of the frame's active document refreshes with hint 0.
 void refreshActiveDocument(CFrameWnd& frame);
+
+// The pane body below adds no virtual operation and has no run-time class of its own: each
+// viewer's pane class names CView as its base class and adds its own operations.
+
+// A chart pane: the chart window (made by ordinal) exists from the first update until the view
+// goes and covers the view; printing plays the chart's picture onto the page.
+class ChartPaneView : public CView {
+public:
+    HWND GetGraphHandle() const { return m_hGraph; }
+
+    void OnInitialUpdate() override;
+    void OnDraw(CDC*) override {}
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+
+protected:
+    ChartPaneView() = default;
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    HWND m_hGraph = nullptr;
+};
 
 } // namespace vq
