@@ -1,19 +1,15 @@
 #pragma once
-// CQoHSEADataTableView: the grid pane, a form (11403) whose FlexGrid (11307) fills it. The
-// grid goes back to its first data cell on the first update and on every
-// resize; the host fills it.
-#include "platform/controls/MSFlexGrid.h"
-#include "platform/ui/View.h"
+// CQoHSEADataTableView: the HSEA viewer's grid pane; the form, its grid and their sizing are
+// vq::GridPaneView's.
+#include "datacore/viewers/ViewerPanes.h"
 
-class CArchive;
 class CQoHSEADataTableDoc;
 class CQoHSEADataTableFrame;
 
-class CQoHSEADataTableView : public CFormView {
+class CQoHSEADataTableView : public vq::GridPaneView {
     DECLARE_DYNCREATE(CQoHSEADataTableView)
 public:
-    enum { IDD = 11403 };
-    CQoHSEADataTableView();
+    CQoHSEADataTableView() = default;
     // The view's document, or NULL for a document of another class.
     virtual CQoHSEADataTableDoc* GetDocument() const;
     // Selects a data cell, a whole column (row < 0: the other views hear the column) or a
@@ -25,14 +21,6 @@ public:
     void AdjustColumnWidth();
     virtual CQoHSEADataTableFrame* GetFrame() const { return m_pFrame; }
     virtual void SetFrame(CQoHSEADataTableFrame* pFrame) { m_pFrame = pFrame; }
-    void OnInitialUpdate() override;
-
-    CMSFlexGrid m_grid;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    DECLARE_MESSAGE_MAP()
 
 private:
     CQoHSEADataTableFrame* m_pFrame = nullptr; // not owned

@@ -1,18 +1,14 @@
 #pragma once
-// CQoRMVDataTableView: the grid pane, a form (11403) whose FlexGrid (11307) fills it. The
-// grid goes back to its first data cell on the first update and on every
-// resize; the host fills it.
-#include "platform/controls/MSFlexGrid.h"
-#include "platform/ui/View.h"
+// CQoRMVDataTableView: the RMV viewer's grid pane; the form, its grid and their sizing are
+// vq::GridPaneView's.
+#include "datacore/viewers/ViewerPanes.h"
 
-class CArchive;
 class CQoRMVDataDoc;
 
-class CQoRMVDataTableView : public CFormView {
+class CQoRMVDataTableView : public vq::GridPaneView {
     DECLARE_DYNCREATE(CQoRMVDataTableView)
 public:
-    enum { IDD = 11403 };
-    CQoRMVDataTableView();
+    CQoRMVDataTableView() = default;
     // The view's document, or NULL for a document of another class.
     virtual CQoRMVDataDoc* GetDocument() const;
     // Selects a data cell, a whole column (row < 0: the other views hear the column) or a
@@ -20,12 +16,4 @@ public:
     virtual void SelectCell(int row, int col);
     // Refreshes the other views with the column a whole-column selection names, else -1.
     void UpdateGraphView();
-    void OnInitialUpdate() override;
-
-    CMSFlexGrid m_grid;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    DECLARE_MESSAGE_MAP()
 };

@@ -1,19 +1,16 @@
 #pragma once
-// CQoSwAxisTableView: the grid pane, a form (11403) whose FlexGrid (11307) fills it. The
-// grid goes back to its first data cell on the first update and on every
-// resize; the host fills it.
-#include "platform/controls/MSFlexGrid.h"
-#include "platform/ui/View.h"
+// CQoSwAxisTableView: the swept-axis viewer's grid pane; the form, its grid and their sizing are
+// vq::GridPaneView's.
+#include "datacore/viewers/ViewerPanes.h"
 
 class CArchive;
 class CQoSwAxisTableDoc;
 class CQoSwAxisTableFrame;
 
-class CQoSwAxisTableView : public CFormView {
+class CQoSwAxisTableView : public vq::GridPaneView {
     DECLARE_DYNCREATE(CQoSwAxisTableView)
 public:
-    enum { IDD = 11403 };
-    CQoSwAxisTableView();
+    CQoSwAxisTableView() = default;
     // The view's document, or NULL for a document of another class.
     virtual CQoSwAxisTableDoc* GetDocument() const;
     // Selects a data cell, a whole column (row < 0: the other views hear the column) or a
@@ -27,14 +24,6 @@ public:
     void CopyData(CArchive& ar, int nUnused);
     virtual CQoSwAxisTableFrame* GetFrame() const { return m_pFrame; }
     virtual void SetFrame(CQoSwAxisTableFrame* pFrame) { m_pFrame = pFrame; }
-    void OnInitialUpdate() override;
-
-    CMSFlexGrid m_grid;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    DECLARE_MESSAGE_MAP()
 
 private:
     CQoSwAxisTableFrame* m_pFrame = nullptr; // not owned

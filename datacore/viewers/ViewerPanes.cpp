@@ -8,6 +8,7 @@
 #include "platform/controls/OrdinalChart.h"
 #include "platform/controls/chart/ChartEngine.h"
 #include "platform/mfc/Archive.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
@@ -20,6 +21,7 @@ namespace vq {
 namespace {
 constexpr COLORREF kHighlightColor = 0x0000FF; // red
 constexpr COLORREF kPlainColor = 0x808080;
+constexpr int kGridId = 11307;
 bool hasDataCells(CMSFlexGrid& grid) {
     return grid.GetRows() >= 2 && grid.GetCols() >= 2;
 }
@@ -216,6 +218,31 @@ BOOL ChartPaneView::OnPreparePrinting(CPrintInfo* pInfo) {
 
 void ChartPaneView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     printPaneChart(m_hGraph, pDC, pInfo);
+}
+
+// --- Grid pane -------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(GridPaneView, CFormView)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+GridPaneView::GridPaneView() : CFormView(IDD) {}
+
+void GridPaneView::DoDataExchange(CDataExchange* pDX) {
+    CFormView::DoDataExchange(pDX);
+    DDX_Control(pDX, kGridId, m_grid);
+}
+
+void GridPaneView::OnInitialUpdate() {
+    CFormView::OnInitialUpdate();
+    fillClientArea(*this, m_grid);
+    resetGridPosition(m_grid);
+}
+
+void GridPaneView::OnSize(UINT nType, int cx, int cy) {
+    CFormView::OnSize(nType, cx, cy);
+    fillClientArea(*this, m_grid);
+    resetGridPosition(m_grid);
 }
 
 } // namespace vq

@@ -2,8 +2,9 @@
 // What the grid and chart panes of the four data viewers share: the grid's
 // sizing reset, cell and column selection, column widths and text copy over
 // CMSFlexGrid; the chart's creation, printing, popup-menu entries and subset
-// highlight over the chart called by ordinal; and the body of the chart pane,
-// which the viewers' own chart panes derive from.
+// highlight over the chart called by ordinal; and the bodies of the chart and
+// grid panes, which the viewers' own panes derive from.
+#include "platform/controls/MSFlexGrid.h"
 #include "platform/ui/View.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WinTypes.h"
@@ -12,7 +13,6 @@ class CArchive;
 class CFrameWnd;
 class CSplitterWnd;
 class CDC;
-class CMSFlexGrid;
 class CPrintInfo;
 class CWnd;
 
@@ -52,8 +52,8 @@ void collapsePaneColumn(CSplitterWnd& splitter, int col);
 // Every view of the frame's active document refreshes with hint 0.
 void refreshActiveDocument(CFrameWnd& frame);
 
-// The pane body below adds no virtual operation and has no run-time class of its own: each
-// viewer's pane class names CView as its base class and adds its own operations.
+// The panes' bodies below add no virtual operation and have no run-time class of their own: each
+// viewer's pane class names CView or CFormView as its base class and adds its own operations.
 
 // A chart pane: the chart window (made by ordinal) exists from the first update until the view
 // goes and covers the view; printing plays the chart's picture onto the page.
@@ -73,6 +73,22 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     HWND m_hGraph = nullptr;
+};
+
+// A grid pane, a form (11403) whose FlexGrid (11307) fills it. The grid goes back to its first
+// data cell on the first update and on every resize; the host fills it.
+class GridPaneView : public CFormView {
+public:
+    enum { IDD = 11403 };
+    void OnInitialUpdate() override;
+
+    CMSFlexGrid m_grid;
+
+protected:
+    GridPaneView();
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 };
 
 } // namespace vq
