@@ -1,24 +1,17 @@
 #pragma once
-// CQoHSEADataSelectView: the HSEA viewer's selector pane, a form (11402) whose list box
-// (11306) fills it. Choosing an entry sets the document's frequency index.
-#include "platform/ui/ListBox.h"
-#include "platform/ui/View.h"
+// CQoHSEADataSelectView: the HSEA viewer's selector pane, a list box in a form
+// (vq::ListPaneView). Choosing an entry sets the document's frequency index.
+#include "datacore/viewers/ViewerPanes.h"
 
 class CQoHSEADataTableDoc;
 
-class CQoHSEADataSelectView : public CFormView {
+class CQoHSEADataSelectView : public vq::ListPaneView {
     DECLARE_DYNCREATE(CQoHSEADataSelectView)
 public:
-    enum { IDD = 11402 };
-    CQoHSEADataSelectView();
+    CQoHSEADataSelectView() = default;
     virtual CQoHSEADataTableDoc* GetDocument() const;
-    void OnInitialUpdate() override;
-
-    CListBox m_list;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSelchangeList();
     DECLARE_MESSAGE_MAP()
 };

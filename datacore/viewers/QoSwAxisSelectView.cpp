@@ -2,39 +2,15 @@
 
 #include "datacore/viewers/QoSwAxisTableDoc.h"
 #include "datacore/viewers/QoSwAxisTableFrame.h"
-#include "datacore/viewers/ViewerPanes.h"
-#include "platform/ui/DataExchange.h"
 
 IMPLEMENT_DYNCREATE(CQoSwAxisSelectView, CFormView)
 
-namespace {
-constexpr int kList = 11306;
-}
-
-BEGIN_MESSAGE_MAP(CQoSwAxisSelectView, CFormView)
-ON_WM_SIZE()
-ON_LBN_SELCHANGE(kList, OnSelchangeList)
+BEGIN_MESSAGE_MAP(CQoSwAxisSelectView, vq::ListPaneView)
+ON_LBN_SELCHANGE(kListId, OnSelchangeList)
 END_MESSAGE_MAP()
-
-CQoSwAxisSelectView::CQoSwAxisSelectView() : CFormView(IDD) {}
 
 CQoSwAxisTableDoc* CQoSwAxisSelectView::GetDocument() const {
     return dynamic_cast<CQoSwAxisTableDoc*>(m_pDocument);
-}
-
-void CQoSwAxisSelectView::DoDataExchange(CDataExchange* pDX) {
-    CFormView::DoDataExchange(pDX);
-    DDX_Control(pDX, kList, m_list);
-}
-
-void CQoSwAxisSelectView::OnInitialUpdate() {
-    CFormView::OnInitialUpdate();
-    vq::fillClientArea(*this, m_list);
-}
-
-void CQoSwAxisSelectView::OnSize(UINT nType, int cx, int cy) {
-    CFormView::OnSize(nType, cx, cy);
-    vq::fillClientArea(*this, m_list);
 }
 
 void CQoSwAxisSelectView::OnSelchangeList() {

@@ -1,27 +1,20 @@
 #pragma once
-// CQoSwAxisSelectView: the swept-axis viewer's selector pane, a form (11402) whose list box
-// (11306) fills it. Choosing an entry sets the document's selected second index.
+// CQoSwAxisSelectView: the swept-axis viewer's selector pane, a list box in a form
+// (vq::ListPaneView). Choosing an entry sets the document's selected second index.
 // A refresh refills the list from the document and collapses the panes that
 // its data does not use.
-#include "platform/ui/ListBox.h"
-#include "platform/ui/View.h"
+#include "datacore/viewers/ViewerPanes.h"
 
 class CQoSwAxisTableDoc;
 
-class CQoSwAxisSelectView : public CFormView {
+class CQoSwAxisSelectView : public vq::ListPaneView {
     DECLARE_DYNCREATE(CQoSwAxisSelectView)
 public:
-    enum { IDD = 11402 };
-    CQoSwAxisSelectView();
+    CQoSwAxisSelectView() = default;
     virtual CQoSwAxisTableDoc* GetDocument() const;
-    void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
 
-    CListBox m_list;
-
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSelchangeList();
     DECLARE_MESSAGE_MAP()
 };

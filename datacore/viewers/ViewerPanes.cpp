@@ -245,4 +245,27 @@ void GridPaneView::OnSize(UINT nType, int cx, int cy) {
     resetGridPosition(m_grid);
 }
 
+// --- List-box pane ---------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(ListPaneView, CFormView)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+ListPaneView::ListPaneView() : CFormView(IDD) {}
+
+void ListPaneView::DoDataExchange(CDataExchange* pDX) {
+    CFormView::DoDataExchange(pDX);
+    DDX_Control(pDX, kListId, m_list);
+}
+
+void ListPaneView::OnInitialUpdate() {
+    CFormView::OnInitialUpdate();
+    fillClientArea(*this, m_list);
+}
+
+void ListPaneView::OnSize(UINT nType, int cx, int cy) {
+    CFormView::OnSize(nType, cx, cy);
+    fillClientArea(*this, m_list);
+}
+
 } // namespace vq

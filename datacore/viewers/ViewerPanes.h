@@ -2,9 +2,10 @@
 // What the grid and chart panes of the four data viewers share: the grid's
 // sizing reset, cell and column selection, column widths and text copy over
 // CMSFlexGrid; the chart's creation, printing, popup-menu entries and subset
-// highlight over the chart called by ordinal; and the bodies of the chart and
-// grid panes, which the viewers' own panes derive from.
+// highlight over the chart called by ordinal; and the bodies of the chart,
+// grid and list-box panes, which the viewers' own pane classes derive from.
 #include "platform/controls/MSFlexGrid.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/View.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WinTypes.h"
@@ -86,6 +87,22 @@ public:
 
 protected:
     GridPaneView();
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+};
+
+// A list-box selector pane, a form (11402) whose list box (11306) fills it.
+class ListPaneView : public CFormView {
+public:
+    enum { IDD = 11402 };
+    static constexpr int kListId = 11306;
+    void OnInitialUpdate() override;
+
+    CListBox m_list;
+
+protected:
+    ListPaneView();
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
