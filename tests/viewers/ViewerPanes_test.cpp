@@ -503,6 +503,22 @@ TEST_F(ViewerFrames, ListSelectorsKeepOneSelectedRowAndReportOnRelease) {
     EXPECT_GT(rmv->GetIndex(), 0);
 }
 
+// Choosing a band in the HSEA selector's list box sets the document's frequency index, and the
+// grid refills with that band's table.
+TEST_F(ViewerFrames, TheHseaSelectorsListBoxChoosesTheBand) {
+    auto* hsea = dynamic_cast<CQoHSEADataTableDoc*>(app.openSample(vqhost::ID_SAMPLE_HSEA));
+    ASSERT_NE(hsea, nullptr);
+    auto* select = paneOf<vqhost::HostHseaSelect>(hsea, 0);
+    auto* grid = paneOf<vqhost::HostHseaGrid>(hsea, 1);
+    ASSERT_TRUE(select && grid);
+    ASSERT_GT(select->m_list.GetCount(), 2);
+    vq::test::Driver::Script pick;
+    pick.selectRow(0, 2);
+    driver.act(select->m_list, pick.actions[0]);
+    EXPECT_EQ(hsea->GetFrequencyIndex(), 2u);
+    EXPECT_EQ(grid->m_grid.GetTextMatrix(0, 0), "160");
+}
+
 namespace {
 int g_tablesDestroyed = 0;
 struct CountedVector : CQoVecFunc {
