@@ -6,6 +6,7 @@
 // editor that no accelerator of the frame may take.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -405,6 +406,7 @@ TEST_F(ExTreeViewTest, Screenshot)
     QPainter p(&image);
     p.drawImage(inFrame - QPoint(cursor->hotSpot.x, cursor->hotSpot.y), cursor->image);
     p.end();
+    QDir().mkpath(QString::fromStdString(vq::test::screenshotDir()));
     std::string path = vq::test::screenshotDir() + "/viewers_drag_tree.png";
     EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
     act(script().mouseRelease(0, to, MK_SHIFT));

@@ -7,6 +7,7 @@
 // parent item that went.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QWidget>
 #include <map>
@@ -353,6 +354,7 @@ TEST_F(MElementTreeViewTest, Screenshot)
     driver.act(*editor, vq::ScriptedAction{vq::ScriptedAction::SetText, 0, "ダッシュパネル"});
     vq::test::settle();
     QImage image = frame->widget()->grab().toImage();
+    QDir().mkpath(QString::fromStdString(vq::test::screenshotDir()));
     std::string path = vq::test::screenshotDir() + "/viewers_element_tree.png";
     EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
     tree.EndEditLabelNow(TRUE);
