@@ -100,6 +100,17 @@ bool refill(CView* sender, LPARAM hint) {
     return (!sender && hint == 0) || fromSelector(sender);
 }
 
+// An END or RMV chart: refilled from the table with its menus on a refill, else the subset that
+// another pane names is highlighted.
+template <class Chart> void updateChart(Chart& chart, CQoTableData* t, CView* sender, LPARAM hint) {
+    if (refill(sender, hint)) {
+        fillChart(chart.GetGraphHandle(), t, 0);
+        chart.SetGraphMenues();
+    } else if (sender) {
+        chart.HighlightSubset(static_cast<int>(hint));
+    }
+}
+
 CQoTableData* rmvTable(CQoRMVDataDoc* doc) {
     return doc && doc->GetData() ? doc->GetData()->GetRpmData(doc->GetIndex()) : nullptr;
 }
@@ -152,12 +163,7 @@ void HostEndGrid::OnUpdate(CView* pSender, LPARAM lHint, CObject*) {
 }
 
 void HostEndChart::OnUpdate(CView* pSender, LPARAM lHint, CObject*) {
-    if (refill(pSender, lHint)) {
-        fillChart(m_hGraph, GetDocument() ? GetDocument()->GetData() : nullptr, 0);
-        SetGraphMenues();
-    } else if (pSender) {
-        HighlightSubset(static_cast<int>(lHint));
-    }
+    updateChart(*this, GetDocument() ? GetDocument()->GetData() : nullptr, pSender, lHint);
 }
 
 BOOL HostEndFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
@@ -205,12 +211,7 @@ void HostRmvGrid::OnGridClick() {
 void HostRmvChart::OnUpdate(CView* pSender, LPARAM lHint, CObject*) {
     updates.push_back(std::string(pSender ? pSender->GetRuntimeClass()->m_lpszClassName : "-") + " " +
                       std::to_string(lHint));
-    if (refill(pSender, lHint)) {
-        fillChart(m_hGraph, rmvTable(GetDocument()), 0);
-        SetGraphMenues();
-    } else if (pSender) {
-        HighlightSubset(static_cast<int>(lHint));
-    }
+    updateChart(*this, rmvTable(GetDocument()), pSender, lHint);
 }
 
 BOOL HostRmvFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
