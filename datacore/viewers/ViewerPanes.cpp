@@ -21,7 +21,6 @@ namespace vq {
 namespace {
 constexpr COLORREF kHighlightColor = 0x0000FF; // red
 constexpr COLORREF kPlainColor = 0x808080;
-constexpr int kGridId = 11307;
 bool hasDataCells(CMSFlexGrid& grid) {
     return grid.GetRows() >= 2 && grid.GetCols() >= 2;
 }

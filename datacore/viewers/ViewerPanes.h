@@ -81,6 +81,7 @@ protected:
 class GridPaneView : public CFormView {
 public:
     enum { IDD = 11403 };
+    static constexpr int kGridId = 11307;
     void OnInitialUpdate() override;
 
     CMSFlexGrid m_grid;
