@@ -55,13 +55,13 @@ public:
     AfxThrowUserException();
 }
 
-// Opens a companion project under the loading window; a refusal, or a dispatch exception the open
-// raised, counts as failure.
-BOOL openCompanionProject(CQoCOMWrapper& client, LPCSTR lpszPath)
+// Runs one open of a file under the loading window; a refusal, or a dispatch exception the open raised,
+// counts as failure.
+template <class F> BOOL openUnderLoadingWindow(LPCSTR lpszPath, F&& open)
 {
     LoadingWindow loading(lpszPath);
     try {
-        return client.OpenProjectFile(lpszPath);
+        return open();
     } catch (COleDispatchException* e) {
         e->Delete();
         return FALSE;
@@ -78,7 +78,7 @@ void connectCompanion(CQoCOMWrapper& client, LPCSTR lpszPath, BOOL bVisible, UIN
     client.SetVisible(bVisible);
     if (!lpszPath || (client.HasProject() && client.GetFilePathName() == lpszPath))
         return;
-    if (!openCompanionProject(client, lpszPath))
+    if (!openUnderLoadingWindow(lpszPath, [&] { return client.OpenProjectFile(lpszPath); }))
         failWithPath(nOpenFailedId, lpszPath);
 }
 
@@ -197,16 +197,7 @@ CExcelWrapper* CVQLT2App::GetExcelWrapper(LPCSTR lpszPath, int, BOOL bVisible)
         }
         m_ExcelWrapper.ReleaseWorkbook();
     }
-    BOOL opened = FALSE;
-    {
-        LoadingWindow loading(lpszPath);
-        try {
-            opened = m_ExcelWrapper.OpenWorkbook(lpszPath);
-        } catch (COleDispatchException* e) {
-            e->Delete();
-        }
-    }
-    if (!opened) {
+    if (!openUnderLoadingWindow(lpszPath, [&] { return m_ExcelWrapper.OpenWorkbook(lpszPath); })) {
         m_ExcelWrapper.ReleaseWorkbook(); // the drivers of a failed open point at nothing
         failWithPath(IDS_EXCEL_OPEN_FAILED, lpszPath);
     }
