@@ -8,6 +8,7 @@
 #include "bridges/VQNWrapper.h"
 #include "datacore/automation/QoCOM_MElement.h"
 #include "platform/mfc/MessageBox.h"
+#include "platform/mfc/Resource.h"
 #include "platform/ui/DataExchange.h"
 #include "workflow/VQLT2Project.h"
 #include "workflow/VQLT2Util.h"
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr int kInputPowerType = 60;
-
-CString loadString(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 } // namespace
 
@@ -54,7 +49,8 @@ BOOL CDlgGetIPFile::OnInitDialog() {
 
 void CDlgGetIPFile::OnFromSolverProject() {
     CString path = m_pProject->GetSolverProjectPath(TRUE);
-    if (!SelectOpenFile(path, loadString(IDS_FILTER_VQN), loadString(IDS_TITLE_VQN), this))
+    if (!SelectOpenFile(path, vq::loadResourceString(IDS_FILTER_VQN).c_str(),
+                        vq::loadResourceString(IDS_TITLE_VQN).c_str(), this))
         return;
     if (!LoadInputPowersFromSolver(path)) {
         CString text;
@@ -90,9 +86,9 @@ BOOL CDlgGetIPFile::LoadInputPowersFromSolver(LPCSTR solverPath) {
 void CDlgGetIPFile::OnFromTextFiles() {
     CMultiFileDialog dlg(TRUE, nullptr, nullptr,
                          OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
-                         loadString(IDS_FILTER_INPUT_POWER), this);
-    CString title = loadString(IDS_TITLE_INPUT_POWER);
-    dlg.m_ofn.lpstrTitle = title;
+                         vq::loadResourceString(IDS_FILTER_INPUT_POWER).c_str(), this);
+    const std::string title = vq::loadResourceString(IDS_TITLE_INPUT_POWER);
+    dlg.m_ofn.lpstrTitle = title.c_str();
     if (dlg.DoModal() != IDOK)
         return;
     m_pProject->m_listInputPower.AddTail(&dlg.m_listPath);

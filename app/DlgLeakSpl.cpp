@@ -112,6 +112,22 @@ void vq::initLeakGrid(CGXGridWnd& grid, const CVQLT2Project* project, int lastCo
     grid.LockUpdate(FALSE);
 }
 
+void vq::beginLeakChart(CPesgo& chart, int series, int points) {
+    chart.PutProperty(0x6C, 20);
+    chart.PutProperty(0x3, TRUE);
+    chart.PutProperty(0x6C, 0);
+    chart.PutProperty(pg::kSubsets, series);
+    chart.PutProperty(pg::kPoints, points);
+}
+
+void vq::putLeakSeries(CPesgo& chart, int series, const CQoArray<double>& frequencies,
+                       const std::function<double(int band)>& value) {
+    for (int b = 0; b < frequencies.GetSize(); ++b) {
+        chart.PutPointValue(pg::kXData, series, b, frequencies[b]);
+        chart.PutPointValue(pg::kYData, series, b, value(b));
+    }
+}
+
 void vq::configureLeakChartTail(CPesgo& chart) {
     const std::pair<DISPID, long> settings[] = {
         {0x2B, 0},     {0x2C, FALSE}, {0xD2, 2},     {0x1B6, FALSE}, {0x1C9, 1},    {0x30, 0},  {0x62, 2},
@@ -286,29 +302,19 @@ void CDlgLeakSpl::FillGrid() {
 }
 
 void CDlgLeakSpl::SetChartSeries(int series, const std::vector<std::vector<double>>& table) {
-    for (int b = 0; b < m_arrFreq.GetSize(); ++b) {
-        m_chart.PutPointValue(pg::kXData, series, b, m_arrFreq[b]);
-        m_chart.PutPointValue(pg::kYData, series, b, cell(table, m_nSelectedLeak, b));
-    }
+    vq::putLeakSeries(m_chart, series, m_arrFreq, [&](int b) { return cell(table, m_nSelectedLeak, b); });
 }
 
 void CDlgLeakSpl::SetChartDifferenceSeries(int series, const std::vector<std::vector<double>>& table) {
-    for (int b = 0; b < m_arrFreq.GetSize(); ++b) {
-        m_chart.PutPointValue(pg::kXData, series, b, m_arrFreq[b]);
-        m_chart.PutPointValue(pg::kYData, series, b,
-                              cell(table, m_nSelectedLeak, b) -
-                                  cell(m_pStudy->m_tblMeasured, m_nSelectedLeak, b));
-    }
+    vq::putLeakSeries(m_chart, series, m_arrFreq, [&](int b) {
+        return cell(table, m_nSelectedLeak, b) - cell(m_pStudy->m_tblMeasured, m_nSelectedLeak, b);
+    });
 }
 
 void CDlgLeakSpl::UpdateChart() {
     if (m_nSelectedLeak < 0)
         return;
-    m_chart.PutProperty(0x6C, 20);
-    m_chart.PutProperty(0x3, TRUE);
-    m_chart.PutProperty(0x6C, 0);
-    m_chart.PutProperty(pg::kSubsets, 5);
-    m_chart.PutProperty(pg::kPoints, m_arrFreq.GetSize());
+    vq::beginLeakChart(m_chart, 5, m_arrFreq.GetSize());
     SetChartSeries(0, m_pStudy->m_tblMeasured);
     SetChartSeries(1, m_pStudy->m_tblAutoSpl);
     SetChartSeries(2, m_pStudy->m_tblManualSpl);

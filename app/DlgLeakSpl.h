@@ -5,6 +5,8 @@
 // band, as a table and a chart, copied to the clipboard as text. At most one
 // exists; it reads the study's tables each time and keeps no copy.
 // Also the pieces both leak windows share.
+#include <functional>
+
 #include "app/Pesgo.h"
 #include "datacore/model/QoArray.h"
 #include "platform/controls/GXGridWnd.h"
@@ -79,6 +81,11 @@ CGXFont leakGridFont();
 // The style of the grid's value cells: right-aligned numbers in the grid font, black on the given
 // background; read-only unless enabled.
 CGXStyle leakValueStyle(COLORREF interior, BOOL enabled);
+// The start of a leak chart's refresh: the chart cleared, then the series count and the points per series.
+void beginLeakChart(CPesgo& chart, int series, int points);
+// One series of a leak chart: per band, X the band's frequency and Y the value of the band.
+void putLeakSeries(CPesgo& chart, int series, const CQoArray<double>& frequencies,
+                   const std::function<double(int band)>& value);
 // The chart settings both leak charts end with.
 void configureLeakChartTail(CPesgo& chart);
 // The leak record's text parts.

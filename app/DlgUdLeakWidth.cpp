@@ -267,20 +267,13 @@ void CDlgUdLeakWidth::OnLButtonUp(UINT, CPoint) {
 }
 
 void CDlgUdLeakWidth::SetChartSeries(int series, const std::vector<std::vector<double>>& table) {
-    for (int b = 0; b < m_arrFreq.GetSize(); ++b) {
-        m_chart.PutPointValue(pg::kXData, series, b, m_arrFreq[b]);
-        m_chart.PutPointValue(pg::kYData, series, b, table[m_nSelectedLeak][b]);
-    }
+    vq::putLeakSeries(m_chart, series, m_arrFreq, [&](int b) { return table[m_nSelectedLeak][b]; });
 }
 
 void CDlgUdLeakWidth::UpdateChart() {
     if (m_nSelectedLeak < 0)
         return;
-    m_chart.PutProperty(0x6C, 20);
-    m_chart.PutProperty(0x3, TRUE);
-    m_chart.PutProperty(0x6C, 0);
-    m_chart.PutProperty(pg::kSubsets, 2);
-    m_chart.PutProperty(pg::kPoints, m_arrFreq.GetSize());
+    vq::beginLeakChart(m_chart, 2, m_arrFreq.GetSize());
     SetChartSeries(0, m_pStudy->m_tblAutoWidth);
     SetChartSeries(1, m_pStudy->m_tblManualWidth);
     ConfigureChart();

@@ -55,17 +55,31 @@ public:
     AfxThrowUserException();
 }
 
-// Opens a companion project under the loading window; a refusal, or a dispatch exception the open
-// raised, counts as failure.
-BOOL openCompanionProject(CQoCOMWrapper& client, LPCSTR lpszPath)
+// Runs one open of a file under the loading window; a refusal, or a dispatch exception the open raised,
+// counts as failure.
+template <class F> BOOL openUnderLoadingWindow(LPCSTR lpszPath, F&& open)
 {
     LoadingWindow loading(lpszPath);
     try {
-        return client.OpenProjectFile(lpszPath);
+        return open();
     } catch (COleDispatchException* e) {
         e->Delete();
         return FALSE;
     }
+}
+
+// The solver or pre/post client, started on first use, shown or hidden, then opened on the path unless
+// that project is the open one.
+void connectCompanion(CQoCOMWrapper& client, LPCSTR lpszPath, BOOL bVisible, UINT nStartFailedId,
+                      UINT nOpenFailedId)
+{
+    if (!client.IsConnected() && !client.Create())
+        fail(nStartFailedId);
+    client.SetVisible(bVisible);
+    if (!lpszPath || (client.HasProject() && client.GetFilePathName() == lpszPath))
+        return;
+    if (!openUnderLoadingWindow(lpszPath, [&] { return client.OpenProjectFile(lpszPath); }))
+        failWithPath(nOpenFailedId, lpszPath);
 }
 
 // Runs a terminator so that what it throws cannot stop the program from ending.
@@ -156,29 +170,13 @@ int CVQLT2App::ExitInstance()
 
 CVQNWrapper* CVQLT2App::GetVQNWrapper(LPCSTR lpszPath, int, BOOL bVisible)
 {
-    if (!m_VQNWrapper.IsConnected() && !m_VQNWrapper.Create())
-        fail(IDS_VQN_START_FAILED);
-    m_VQNWrapper.SetVisible(bVisible);
-    if (!lpszPath)
-        return &m_VQNWrapper;
-    if (m_VQNWrapper.HasProject() && m_VQNWrapper.GetFilePathName() == lpszPath)
-        return &m_VQNWrapper;
-    if (!openCompanionProject(m_VQNWrapper, lpszPath))
-        failWithPath(IDS_VQN_OPEN_FAILED, lpszPath);
+    connectCompanion(m_VQNWrapper, lpszPath, bVisible, IDS_VQN_START_FAILED, IDS_VQN_OPEN_FAILED);
     return &m_VQNWrapper;
 }
 
 CVQNRBWrapper* CVQLT2App::GetVQNRBWrapper(LPCSTR lpszPath, int, BOOL bVisible)
 {
-    if (!m_VQNRBWrapper.IsConnected() && !m_VQNRBWrapper.Create())
-        fail(IDS_VQNRB_START_FAILED);
-    m_VQNRBWrapper.SetVisible(bVisible);
-    if (!lpszPath)
-        return &m_VQNRBWrapper;
-    if (m_VQNRBWrapper.HasProject() && m_VQNRBWrapper.GetFilePathName() == lpszPath)
-        return &m_VQNRBWrapper;
-    if (!openCompanionProject(m_VQNRBWrapper, lpszPath))
-        failWithPath(IDS_VQNRB_OPEN_FAILED, lpszPath);
+    connectCompanion(m_VQNRBWrapper, lpszPath, bVisible, IDS_VQNRB_START_FAILED, IDS_VQNRB_OPEN_FAILED);
     return &m_VQNRBWrapper;
 }
 
@@ -199,16 +197,7 @@ CExcelWrapper* CVQLT2App::GetExcelWrapper(LPCSTR lpszPath, int, BOOL bVisible)
         }
         m_ExcelWrapper.ReleaseWorkbook();
     }
-    BOOL opened = FALSE;
-    {
-        LoadingWindow loading(lpszPath);
-        try {
-            opened = m_ExcelWrapper.OpenWorkbook(lpszPath);
-        } catch (COleDispatchException* e) {
-            e->Delete();
-        }
-    }
-    if (!opened) {
+    if (!openUnderLoadingWindow(lpszPath, [&] { return m_ExcelWrapper.OpenWorkbook(lpszPath); })) {
         m_ExcelWrapper.ReleaseWorkbook(); // the drivers of a failed open point at nothing
         failWithPath(IDS_EXCEL_OPEN_FAILED, lpszPath);
     }

@@ -114,29 +114,15 @@ void CVQLT2View::OnButton1000()
 }
 
 // Step 3: the runner's question, a new correction pass on Yes, then the hub.
-void CVQLT2View::OnButton1003() {
-    CVQLT2ProjectManager runner;
-    if (!runner.GetProject())
-        return;
-    if (!runner.CorrectAseaModel()) {
-        AfxMessageBox(IDS_STEP3_FAILED, MB_OK);
-        return;
-    }
-    refreshButtons();
-    AfxMessageBox(IDS_STEP3_DONE, MB_OK);
+void CVQLT2View::OnButton1003()
+{
+    runStep(&CVQLT2ProjectManager::CorrectAseaModel, IDS_STEP3_DONE, IDS_STEP3_FAILED);
 }
 
 // The trim-removed pre/post project of the last step model.
-void CVQLT2View::OnButton1004() {
-    CVQLT2ProjectManager runner;
-    if (!runner.GetProject())
-        return;
-    if (!runner.CreateTrimRemovalModel()) {
-        AfxMessageBox(IDS_TRIM_FAILED, MB_OK);
-        return;
-    }
-    refreshButtons();
-    AfxMessageBox(IDS_TRIM_DONE, MB_OK);
+void CVQLT2View::OnButton1004()
+{
+    runStep(&CVQLT2ProjectManager::CreateTrimRemovalModel, IDS_TRIM_DONE, IDS_TRIM_FAILED);
 }
 
 void CVQLT2View::runStep(BOOL (CVQLT2ProjectManager::*step)(), UINT nDoneId, UINT nFailedId)

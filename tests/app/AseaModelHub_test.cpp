@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QWidget>
 
@@ -19,6 +18,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowHost.h"
+#include "tests/app/Screenshot.h"
 #include "tests/support/FailingProxy.h"
 #include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2ProjectManager.h"
@@ -36,11 +36,6 @@ bool running(const std::string& name) {
         if (p == name)
             return true;
     return false;
-}
-
-bool save(CWnd& w, const char* name) {
-    QDir().mkpath(QString::fromStdString(vq::test::screenshotDir()));
-    return w.widget()->grab().toImage().save(QString::fromStdString(vq::test::screenshotDir() + "/" + name));
 }
 
 class AseaModelHub : public StepFixture {
@@ -233,13 +228,13 @@ TEST_F(AseaModelHub, TheJunctionsBoxesAreOwnedByTheHubWhichIsDisabledWhileTheyAr
 TEST_F(AseaModelHub, OneFlowchartWindowWhichItsCloseBoxHidesAndTheHubsEndDeletes) {
     CDlgVQFlowchart* first = nullptr;
     driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL)
-        .call([](CWnd& hub) { EXPECT_TRUE(save(hub, "app_asea_model_hub.png")); })
+        .call([](CWnd& hub) { EXPECT_TRUE(vq::test::saveScreenshot(hub, "app_asea_model_hub.png")); })
         .click(IDC_BUTTON_1004)
         .call([&first](CWnd&) {
             first = CDlgVQFlowchart::GetInstance();
             ASSERT_NE(first, nullptr);
             EXPECT_TRUE(first->IsWindowVisible());
-            EXPECT_TRUE(save(*first, "app_vq_flowchart.png"));
+            EXPECT_TRUE(vq::test::saveScreenshot(*first, "app_vq_flowchart.png"));
         })
         .click(IDC_BUTTON_1004)
         .call([&first](CWnd&) {
@@ -332,7 +327,7 @@ TEST_F(AseaModelHub, TheTrimRemovalDialogShowsBothSidesWithTicks) {
             EXPECT_EQ(dlg.m_listLayer.GetItemText(0, 0), "2");
             EXPECT_TRUE(dlg.m_listLayer.GetCheck(0));
             EXPECT_TRUE(dlg.m_listLayer.GetCheck(3));
-            EXPECT_TRUE(save(w, "app_remove_trim_dialog.png"));
+            EXPECT_TRUE(vq::test::saveScreenshot(w, "app_remove_trim_dialog.png"));
         })
         .click(IDCANCEL);
     CDlgSelectRemoveTrim dialog(nullptr);

@@ -2,15 +2,13 @@
 // with its recent-file list.
 #include "app/DlgProject.h"
 
-#include <QDir>
-#include <QWidget>
-
 #include "app/DlgProjectFile.h"
 #include "platform/mfc/Resource.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/Screenshot.h"
 #include "tests/support/FlakyFactory.h"
 
 namespace {
@@ -50,12 +48,6 @@ bool visible(CWnd& dlg, int id) {
     return dlg.GetDlgItem(id)->IsWindowVisible();
 }
 
-void saveScreenshot(CWnd& w, const std::string& name) {
-    QDir().mkpath(QString::fromStdString(vq::test::screenshotDir()));
-    EXPECT_TRUE(
-        w.widget()->grab().toImage().save(QString::fromStdString(vq::test::screenshotDir() + "/" + name)));
-}
-
 class DlgProjectTest : public AppFixture {};
 
 TEST_F(DlgProjectTest, NormalModeNeedsThreeFilesAndTheLeakToggleMovesTheBottomRow) {
@@ -80,7 +72,7 @@ TEST_F(DlgProjectTest, NormalModeNeedsThreeFilesAndTheLeakToggleMovesTheBottomRo
             EXPECT_EQ(textOf(d, IDC_EDIT_1030), solver.c_str());
             EXPECT_EQ(textOf(d, IDC_EDIT_1031), base.c_str());
             EXPECT_EQ(textOf(d, IDC_EDIT_1032), model.c_str());
-            saveScreenshot(d, "vqlt2_project_normal.png");
+            EXPECT_TRUE(vq::test::saveScreenshot(d, "vqlt2_project_normal.png"));
         })
         .click(IDC_BUTTON_1004)
         .call([&](CWnd& d) {
@@ -92,7 +84,7 @@ TEST_F(DlgProjectTest, NormalModeNeedsThreeFilesAndTheLeakToggleMovesTheBottomRo
             EXPECT_EQ(childRect(d, IDCANCEL).top, okBefore.top - 50);
             EXPECT_EQ(windowRect(d).Height(), windowBefore.Height() - 50);
             EXPECT_EQ(windowRect(d).TopLeft(), windowBefore.TopLeft());
-            saveScreenshot(d, "vqlt2_project_leak.png");
+            EXPECT_TRUE(vq::test::saveScreenshot(d, "vqlt2_project_leak.png"));
         })
         .click(IDC_BUTTON_1004)
         .call([&](CWnd& d) {
@@ -173,7 +165,7 @@ TEST_F(DlgProjectTest, AnOpenedDocumentShowsAMovedFileAtItsPlaceBesideTheDocumen
         .call([&](CWnd& d) {
             EXPECT_EQ(textOf(d, IDC_EDIT_1030), beside.c_str());
             EXPECT_EQ(textOf(d, IDC_EDIT_1031), "/gone/elsewhere/base.vqnrb");
-            saveScreenshot(d, "vqlt2_project_readonly.png");
+            EXPECT_TRUE(vq::test::saveScreenshot(d, "vqlt2_project_readonly.png"));
         })
         .click(IDOK);
     EXPECT_TRUE(app.InitInstance());
@@ -221,7 +213,7 @@ TEST_F(StartupDialogTest, ARecentFileShowsNameAndFolderAndOneThatIsGoneLeavesThe
             EXPECT_EQ(cell(d, 1, 0), "a");
             EXPECT_EQ(cell(d, 1, 1), "/home/u/p/");
             EXPECT_EQ(cell(d, 0, 0), "gone");
-            saveScreenshot(d, "vqlt2_startup.png");
+            EXPECT_TRUE(vq::test::saveScreenshot(d, "vqlt2_startup.png"));
         })
         .selectRow(IDC_LIST_1010, 0)
         .focus(IDC_LIST_1010)

@@ -3,10 +3,6 @@
 // of a run, and image buttons with the application's icons.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QImage>
-#include <QWidget>
-
 #include "app/DlgMsgImport.h"
 #include "app/DlgProgress.h"
 #include "app/ResourceIds.h"
@@ -15,6 +11,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/win32/Clock.h"
+#include "tests/app/Screenshot.h"
 #include "tests/ui/UiTest.h"
 
 namespace {
@@ -60,19 +57,13 @@ protected:
     }
 };
 
-bool save(CWnd* w, const char* name)
-{
-    QDir().mkpath(QString::fromStdString(vq::test::screenshotDir()));
-    return w->widget()->grab().toImage().save(QString::fromStdString(vq::test::screenshotDir() + "/" + name));
-}
-
 TEST(Screenshots, LoadingAndProgressWindows)
 {
     vq::test::Driver driver;
     CDlgMsgImport* loading = CDlgMsgImport::Show(nullptr);
     ASSERT_NE(loading, nullptr);
     loading->SetMessage("[VQLT]vehicle_model.vqn");
-    EXPECT_TRUE(save(loading, "app_loading_window.png"));
+    EXPECT_TRUE(vq::test::saveScreenshot(*loading, "app_loading_window.png"));
     CDlgMsgImport::Close();
 
     vq::ScopedVirtualClock clock;
@@ -85,7 +76,7 @@ TEST(Screenshots, LoadingAndProgressWindows)
         clock.advanceMs(45000);
         progress->StepIt();
     }
-    EXPECT_TRUE(save(progress, "app_progress_window.png"));
+    EXPECT_TRUE(vq::test::saveScreenshot(*progress, "app_progress_window.png"));
     CDlgProgress::Close();
     vq::test::settle();
 }
@@ -97,9 +88,9 @@ TEST(Screenshots, ImageButtons)
     ButtonDialog dlg;
     ASSERT_TRUE(dlg.Create(kButtons));
     dlg.recent.SetFocus();
-    EXPECT_TRUE(save(&dlg, "app_image_buttons.png"));
+    EXPECT_TRUE(vq::test::saveScreenshot(dlg, "app_image_buttons.png"));
     dlg.newProject.SetState(TRUE);
-    EXPECT_TRUE(save(&dlg.newProject, "app_image_button_pushed.png"));
+    EXPECT_TRUE(vq::test::saveScreenshot(dlg.newProject, "app_image_button_pushed.png"));
     dlg.DestroyWindow();
     vq::test::settle();
 }

@@ -3,7 +3,6 @@
 // with its three sources, the check list of input powers, and the drive
 // fix-up of a multiple selection. Each writes its screenshot.
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QWidget>
 
@@ -17,18 +16,13 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListCtrl.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/Screenshot.h"
 #include "workflow/VQLT2AseaModel.h"
 
 namespace {
 
 using vq::test::AppFixture;
 namespace fs = std::filesystem;
-
-void saveScreenshot(CWnd& w, const std::string& name) {
-    QDir().mkpath(QString::fromStdString(vq::test::screenshotDir()));
-    EXPECT_TRUE(
-        w.widget()->grab().toImage().save(QString::fromStdString(vq::test::screenshotDir() + "/" + name)));
-}
 
 std::vector<std::string> entries(const CStringList& list) {
     std::vector<std::string> out;
@@ -82,7 +76,7 @@ TEST_F(SelectionDialogs, OkNeedsATickedModelWorksheetAndCancelKeepsTheFlags) {
     driver.expectDialog(IDD_DLG_SELECT_WORKSHEET)
         .call([](CWnd& d) {
             EXPECT_FALSE(okEnabled(d));
-            saveScreenshot(d, "app_select_worksheet.png");
+            EXPECT_TRUE(vq::test::saveScreenshot(d, "app_select_worksheet.png"));
         })
         .checkRow(IDC_LIST_1010, 0)
         .call([](CWnd& d) { EXPECT_TRUE(okEnabled(d)); })
@@ -135,7 +129,7 @@ TEST_F(SelectionDialogs, TheTwoListDialogLetsOnlyTheModelListDecideOk) {
         .checkRow(IDC_LIST_1010, 0, false)
         .call([](CWnd& d) {
             EXPECT_FALSE(okEnabled(d));
-            saveScreenshot(d, "app_select_worksheet2.png");
+            EXPECT_TRUE(vq::test::saveScreenshot(d, "app_select_worksheet2.png"));
         })
         .check(IDC_CHECK_1041)
         .call([](CWnd& d) { EXPECT_TRUE(okEnabled(d)); })
@@ -155,7 +149,7 @@ TEST_F(SelectionDialogs, TheStepNumberDialogOffersEveryStepAndPreselectsTheOneAf
             combo->GetLBText(2, text);
             EXPECT_EQ(text, "2");
             EXPECT_EQ(combo->GetCurSel(), 1);
-            saveScreenshot(d, "app_select_step_no.png");
+            EXPECT_TRUE(vq::test::saveScreenshot(d, "app_select_step_no.png"));
         })
         .click(IDOK);
     CDlgSelectStepNo dlg;
@@ -180,7 +174,7 @@ TEST_F(SelectionDialogs, TextFilesAreAppendedAllSelectedAndTheDialogSitsBelowIts
             QImage image = d.widget()->grab().toImage();
             EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 4), QColor(0x99, 0xCC, 0xFF))
                 << "the wizard's background brush";
-            saveScreenshot(d, "app_get_ip_file.png");
+            EXPECT_TRUE(vq::test::saveScreenshot(d, "app_get_ip_file.png"));
         })
         .click(IDC_BUTTON_1001);
     driver.expectFileDialog({"/m/a.txt", "/m/b.txt"});
@@ -224,7 +218,7 @@ TEST_F(SelectionDialogs, TheSolverSourceListsItsInputPowersAndTicksOrACancelLeav
     driver.expectDialog(IDD_DLG_GET_IP_FILE).click(IDC_BUTTON_1000);
     driver.expectFileDialog({vqn.string()});
     driver.expectDialog(IDD_DLG_SELECT_INPUT_POWER)
-        .call([](CWnd& d) { saveScreenshot(d, "app_select_input_power.png"); })
+        .call([](CWnd& d) { EXPECT_TRUE(vq::test::saveScreenshot(d, "app_select_input_power.png")); })
         .checkRow(IDC_LIST_1010, 0)
         .checkRow(IDC_LIST_1010, 1)
         .click(IDOK);

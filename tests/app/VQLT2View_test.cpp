@@ -4,7 +4,6 @@
 // about box and the version resource.
 #include "app/VQLT2View.h"
 
-#include <QDir>
 #include <QImage>
 #include <QWidget>
 
@@ -14,6 +13,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/win32/Module.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/Screenshot.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2RemoveTrim.h"
 
@@ -21,12 +21,6 @@ namespace {
 
 using vq::test::AppFixture;
 namespace fs = std::filesystem;
-
-void saveScreenshot(CWnd& w, const std::string& name) {
-    QDir().mkpath(QString::fromStdString(vq::test::screenshotDir()));
-    EXPECT_TRUE(
-        w.widget()->grab().toImage().save(QString::fromStdString(vq::test::screenshotDir() + "/" + name)));
-}
 
 TEST(ButtonTextLayout, LinesSitInTheMiddleTopOrBottomOfTheRectangle) {
     struct Case {
@@ -126,10 +120,10 @@ TEST_F(MainWindowTest, TheButtonsArePaintedInTheirFacesAndADisabledOneInTheSyste
     EXPECT_EQ(done.pixelColor(3, 3), QColor(0x9E, 0xA0, 0xEE));
     QImage disabled = view()->m_btnStep[1].widget()->grab().toImage();
     EXPECT_EQ(disabled.pixelColor(3, 3), vq::toQColor(GetSysColor(COLOR_BTNFACE)));
-    saveScreenshot(*frame(), "vqlt2_main_status_0.png");
+    EXPECT_TRUE(vq::test::saveScreenshot(*frame(), "vqlt2_main_status_0.png"));
     setStatus(1030);
     vq::test::settle();
-    saveScreenshot(*frame(), "vqlt2_main_status_1030.png");
+    EXPECT_TRUE(vq::test::saveScreenshot(*frame(), "vqlt2_main_status_1030.png"));
 }
 
 TEST_F(MainWindowTest, TheFrameHasAFixedSizeBarsAndTheFormsList) {
@@ -173,7 +167,7 @@ TEST_F(MainWindowTest, ContinuingSetsTheLastStatusAndPaintsEveryButtonDone) {
     }
     EXPECT_NE(readFile(file), before); // saved
     vq::test::settle();
-    saveScreenshot(*frame(), "vqlt2_main_status_1070.png");
+    EXPECT_TRUE(vq::test::saveScreenshot(*frame(), "vqlt2_main_status_1070.png"));
 }
 
 TEST_F(MainWindowTest, TheEndButtonClosesWithoutAPromptAndEndsExcelThenSolverThenPrePost) {
@@ -314,7 +308,7 @@ TEST_F(MainWindowTest, TheAboutBoxShowsDescriptionVersionAndCopyright) {
             d.GetDlgItemText(IDC_TEXT_1021, copyright);
             EXPECT_EQ(text, "VQLT2 Application\r\nVersion. 1.0.0 build(1)");
             EXPECT_EQ(copyright, "Copyright (C) 2027 Qorvath");
-            saveScreenshot(d, "vqlt2_about.png");
+            EXPECT_TRUE(vq::test::saveScreenshot(d, "vqlt2_about.png"));
         })
         .click(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
