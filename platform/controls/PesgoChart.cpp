@@ -127,11 +127,6 @@ private:
     PesgoObject* m_object; // one reference held
 };
 
-COLORREF defaultColor(int s) {
-    static const COLORREF colors[] = {0xFF0000, 0x00A000, 0x0000FF, 0x00A0A0, 0xA000A0, 0xA0A000};
-    return colors[static_cast<size_t>(s) % 6];
-}
-
 double numberOf(const VARIANT& v) {
     VARIANT d;
     VariantInit(&d);
@@ -218,7 +213,7 @@ HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT
         if (index < 0 || index > 10000)
             return DISP_E_BADINDEX;
         while (c.colors.size() <= static_cast<size_t>(index))
-            c.colors.push_back(defaultColor(static_cast<int>(c.colors.size())));
+            c.colors.push_back(chart::defaultSubsetColor(static_cast<int>(c.colors.size())));
         c.colors[static_cast<size_t>(index)] = static_cast<COLORREF>(n);
         break;
     case pesgo::kSubsetType:

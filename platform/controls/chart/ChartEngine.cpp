@@ -173,9 +173,6 @@ std::vector<int> subsetAxes(const ChartContent& c) {
     return axes;
 }
 
-// Colours of subsets that were given none.
-constexpr COLORREF kDefaultColors[] = {0xFF0000, 0x00A000, 0x0000FF, 0x00A0A0, 0xA000A0, 0xA0A000};
-
 double distanceToSegment(QPointF p, QPointF a, QPointF b) {
     QPointF ab = b - a, ap = p - a;
     double len2 = ab.x() * ab.x() + ab.y() * ab.y();
@@ -193,13 +190,18 @@ QFont chartFont(double scale, double factor = 1.0, bool bold = false) {
 
 } // namespace
 
+COLORREF defaultSubsetColor(int s) {
+    static constexpr COLORREF colors[] = {0xFF0000, 0x00A000, 0x0000FF, 0x00A0A0, 0xA000A0, 0xA0A000};
+    return colors[static_cast<size_t>(s) % std::size(colors)];
+}
+
 // --- ChartEngine ------------------------------------------------------------------
 
 COLORREF ChartEngine::subsetColor(int s) const {
     const std::vector<COLORREF>& c = m_content.colors;
     if (!c.empty())
         return c[static_cast<size_t>(s) % c.size()];
-    return kDefaultColors[static_cast<size_t>(s) % std::size(kDefaultColors)];
+    return defaultSubsetColor(s);
 }
 
 std::string ChartEngine::subsetLabel(int s) const {

@@ -156,6 +156,9 @@ private:
     mutable std::vector<int> m_axisOfSubset; // the axis each subset is drawn on
 };
 
+// The colour (0x00BBGGRR) of subset s when the caller gave no colours: six colours in turn.
+COLORREF defaultSubsetColor(int s);
+
 // Round tick values for a range: about target steps of 1, 2 or 5 times a power of ten.
 std::vector<double> niceTicks(double lo, double hi, int target);
 
