@@ -67,9 +67,9 @@ private:
 
     std::atomic<ULONG> m_refs{1};
     PesgoWidget* m_widget;
-    // Everything put, by id and first index (-1 without one), as the caller sent it.
-    std::map<std::pair<DISPID, long>, std::string> m_texts;
-    std::map<std::pair<DISPID, long>, double> m_numbers;
+    // Every put without an index, by id, as the caller sent it (a property get reads it back).
+    std::map<DISPID, std::string> m_texts;
+    std::map<DISPID, double> m_numbers;
     long m_workingAxis = 0;
 };
 
@@ -173,17 +173,20 @@ HRESULT PesgoObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* par
 HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT& value) {
     ChartEngine& e = m_widget->engine();
     long index = indices.empty() ? -1 : static_cast<long>(numberOf(*indices[0]));
-    if (value.vt == VT_BSTR)
-        m_texts[{id, index}] = textOf(value);
-    else
-        m_numbers[{id, index}] = numberOf(value);
+    const double number = numberOf(value);
+    if (indices.empty()) {
+        if (value.vt == VT_BSTR)
+            m_texts[id] = textOf(value);
+        else
+            m_numbers[id] = number;
+    }
     ChartContent& c = e.content();
     auto axis = [&](long a) -> chart::ValueAxis& {
         if (c.axes.size() <= static_cast<size_t>(a))
             c.axes.resize(static_cast<size_t>(a) + 1);
         return c.axes[static_cast<size_t>(a)];
     };
-    const long n = static_cast<long>(numberOf(value));
+    const long n = static_cast<long>(number);
     switch (id) {
     case pesgo::kSubsets:
         c.resize(n, c.points);
@@ -199,7 +202,7 @@ HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT
         if (s < 0 || s >= c.subsets || p < 0 || p >= c.points)
             return DISP_E_BADINDEX;
         (id == pesgo::kXData ? c.x : c.y)[static_cast<size_t>(s) * c.points + p] =
-            static_cast<float>(numberOf(value));
+            static_cast<float>(number);
         break;
     }
     case pesgo::kSubsetLabel:
@@ -231,7 +234,7 @@ HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT
     case pesgo::kAxisShare:
         if (index < 0 || index > 100)
             return DISP_E_BADINDEX;
-        axis(index).share = numberOf(value);
+        axis(index).share = number;
         break;
     case pesgo::kWorkingAxis:
         m_workingAxis = std::max(0L, n);
@@ -253,8 +256,8 @@ HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT
         c.xLog = n == 2;
         break;
     case pesgo::kYScale: {
-        bool stacked =
-            m_numbers.count({pesgo::kStackedAxes, -1}) && m_numbers[{pesgo::kStackedAxes, -1}] == 1;
+        auto stackedAxes = m_numbers.find(pesgo::kStackedAxes);
+        bool stacked = stackedAxes != m_numbers.end() && stackedAxes->second == 1;
         if (c.axes.empty() && m_workingAxis == 0)
             c.yLog = n == 1 && !stacked;
         else
@@ -271,12 +274,12 @@ HRESULT PesgoObject::get(DISPID id, VARIANT* result) {
     if (!result)
         return S_OK;
     VariantInit(result);
-    if (auto t = m_texts.find({id, -1}); t != m_texts.end()) {
+    if (auto t = m_texts.find(id); t != m_texts.end()) {
         result->vt = VT_BSTR;
         result->bstrVal = bstrFromUtf8(t->second);
         return S_OK;
     }
-    if (auto n = m_numbers.find({id, -1}); n != m_numbers.end()) {
+    if (auto n = m_numbers.find(id); n != m_numbers.end()) {
         result->vt = VT_R8;
         result->dblVal = n->second;
         return S_OK;
