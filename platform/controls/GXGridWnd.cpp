@@ -233,10 +233,14 @@ int CGXGridWnd::GetRowHeight(ROWCOL nRow) const {
     return g ? g->rowHeight(static_cast<int>(nRow)) : 0;
 }
 
-BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style) {
+bool CGXGridWnd::rangeInGrid(const CGXRange& range) const {
     vq::grid::GridEngine* g = engine();
-    if (!g || range.top > range.bottom || range.left > range.right ||
-        static_cast<int>(range.bottom) >= g->rows() || static_cast<int>(range.right) >= m_cols)
+    return g && range.top <= range.bottom && range.left <= range.right &&
+           static_cast<int>(range.bottom) < g->rows() && static_cast<int>(range.right) < m_cols;
+}
+
+BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style) {
+    if (!rangeInGrid(range))
         return FALSE;
     for (ROWCOL r = range.top; r <= range.bottom; ++r)
         for (ROWCOL c = range.left; c <= range.right; ++c) {
@@ -256,10 +260,9 @@ BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style) {
 }
 
 BOOL CGXGridWnd::SetValueRange(const CGXRange& range, LPCSTR lpszValue) {
-    vq::grid::GridEngine* g = engine();
-    if (!g || range.top > range.bottom || range.left > range.right ||
-        static_cast<int>(range.bottom) >= g->rows() || static_cast<int>(range.right) >= m_cols)
+    if (!rangeInGrid(range))
         return FALSE;
+    vq::grid::GridEngine* g = engine();
     for (ROWCOL r = range.top; r <= range.bottom; ++r)
         for (ROWCOL c = range.left; c <= range.right; ++c)
             g->cells().set(static_cast<int>(r), static_cast<int>(c), lpszValue ? lpszValue : "");
