@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <algorithm>
+#include <map>
 
 #include "platform/controls/grid/GridWidget.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -242,9 +243,16 @@ bool CGXGridWnd::rangeInGrid(const CGXRange& range) const {
 BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style) {
     if (!rangeInGrid(range))
         return FALSE;
+    // Cells that looked alike still do: each style they had is merged and looked up once.
+    std::map<uint16_t, uint16_t> mergedStyle;
     for (ROWCOL r = range.top; r <= range.bottom; ++r)
         for (ROWCOL c = range.left; c <= range.right; ++c) {
             uint16_t& at = m_cellStyles[styleIndex(r, c)];
+            auto known = mergedStyle.find(at);
+            if (known != mergedStyle.end()) {
+                at = known->second;
+                continue;
+            }
             CGXStyle s = m_styles[at].merged(style);
             auto it = std::find(m_styles.begin(), m_styles.end(), s);
             if (it == m_styles.end()) {
@@ -253,7 +261,9 @@ BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style) {
                 m_styles.push_back(s);
                 it = m_styles.end() - 1;
             }
-            at = static_cast<uint16_t>(it - m_styles.begin());
+            uint16_t index = static_cast<uint16_t>(it - m_styles.begin());
+            mergedStyle.emplace(at, index);
+            at = index;
         }
     refresh();
     return TRUE;
