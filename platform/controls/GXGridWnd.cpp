@@ -206,7 +206,7 @@ ROWCOL CGXGridWnd::GetColCount() const {
 
 BOOL CGXGridWnd::SetColWidth(ROWCOL nFrom, ROWCOL nTo, int nWidth) {
     vq::grid::GridEngine* g = engine();
-    if (!g || nFrom > nTo || static_cast<int>(nTo) >= g->cols())
+    if (!g || nFrom > nTo || nTo >= static_cast<ROWCOL>(g->cols()))
         return FALSE;
     for (ROWCOL c = nFrom; c <= nTo; ++c)
         g->setColWidth(static_cast<int>(c), nWidth);
@@ -216,7 +216,7 @@ BOOL CGXGridWnd::SetColWidth(ROWCOL nFrom, ROWCOL nTo, int nWidth) {
 
 BOOL CGXGridWnd::SetRowHeight(ROWCOL nFrom, ROWCOL nTo, int nHeight) {
     vq::grid::GridEngine* g = engine();
-    if (!g || nFrom > nTo || static_cast<int>(nTo) >= g->rows())
+    if (!g || nFrom > nTo || nTo >= static_cast<ROWCOL>(g->rows()))
         return FALSE;
     for (ROWCOL r = nFrom; r <= nTo; ++r)
         g->setRowHeight(static_cast<int>(r), nHeight);
@@ -234,10 +234,14 @@ int CGXGridWnd::GetRowHeight(ROWCOL nRow) const {
     return g ? g->rowHeight(static_cast<int>(nRow)) : 0;
 }
 
-bool CGXGridWnd::rangeInGrid(const CGXRange& range) const {
+// Compared as ROWCOL: an index past the int range is outside the grid, not a wrapped-around one.
+bool CGXGridWnd::cellInGrid(ROWCOL nRow, ROWCOL nCol) const {
     vq::grid::GridEngine* g = engine();
-    return g && range.top <= range.bottom && range.left <= range.right &&
-           static_cast<int>(range.bottom) < g->rows() && static_cast<int>(range.right) < m_cols;
+    return g && nRow < static_cast<ROWCOL>(g->rows()) && nCol < static_cast<ROWCOL>(m_cols);
+}
+
+bool CGXGridWnd::rangeInGrid(const CGXRange& range) const {
+    return range.top <= range.bottom && range.left <= range.right && cellInGrid(range.bottom, range.right);
 }
 
 BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style) {
@@ -281,16 +285,14 @@ BOOL CGXGridWnd::SetValueRange(const CGXRange& range, LPCSTR lpszValue) {
 }
 
 CString CGXGridWnd::GetValueRowCol(ROWCOL nRow, ROWCOL nCol) const {
-    vq::grid::GridEngine* g = engine();
-    if (!g)
+    if (!cellInGrid(nRow, nCol))
         return CString();
-    std::string_view t = g->cells().get(static_cast<int>(nRow), static_cast<int>(nCol));
+    std::string_view t = engine()->cells().get(static_cast<int>(nRow), static_cast<int>(nCol));
     return CString(std::string(t).c_str());
 }
 
 CGXStyle CGXGridWnd::GetStyleRowCol(ROWCOL nRow, ROWCOL nCol) const {
-    vq::grid::GridEngine* g = engine();
-    if (!g || static_cast<int>(nRow) >= g->rows() || static_cast<int>(nCol) >= m_cols)
+    if (!cellInGrid(nRow, nCol))
         return CGXStyle();
     return m_styles[m_cellStyles[styleIndex(nRow, nCol)]];
 }
@@ -322,10 +324,9 @@ BOOL CGXGridWnd::OnValidateCell(ROWCOL, ROWCOL) {
 }
 
 BOOL CGXGridWnd::CommitCellEdit(ROWCOL nRow, ROWCOL nCol, LPCSTR lpszText) {
-    vq::grid::GridEngine* g = engine();
-    if (!g || static_cast<int>(nRow) >= g->rows() || static_cast<int>(nCol) >= m_cols ||
-        !GetStyleRowCol(nRow, nCol).GetEnabled())
+    if (!cellInGrid(nRow, nCol) || !GetStyleRowCol(nRow, nCol).GetEnabled())
         return FALSE;
+    vq::grid::GridEngine* g = engine();
     std::string before(g->cells().get(static_cast<int>(nRow), static_cast<int>(nCol)));
     g->cells().set(static_cast<int>(nRow), static_cast<int>(nCol), lpszText ? lpszText : "");
     refresh();
