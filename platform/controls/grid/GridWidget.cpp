@@ -97,7 +97,6 @@ void GridWidget::cellChanged(int row, int col) {
 }
 
 void GridWidget::paintEvent(QPaintEvent*) {
-    ++m_paints;
     QPainter p(this);
     QRect area = viewArea();
     p.fillRect(rect(), Qt::white);
