@@ -313,18 +313,9 @@ HRESULT PesgoObject::method(DISPID id, std::vector<VARIANT*> args, VARIANT* resu
         int axis = static_cast<int>(*args[0]->plVal);
         QSize size = m_widget->size();
         if (toPixel) {
-            // The pixel of graph values: search is not needed, the transform is monotonic per coordinate.
-            double x0, y0, x1, y1;
-            e.pixelToValueUnbounded(axis, QPointF(0, 0), size, x0, y0);
-            e.pixelToValueUnbounded(axis, QPointF(1, 1), size, x1, y1);
-            const ChartContent& c = std::as_const(e).content();
-            auto t = [](bool log, double v) { return log ? std::log10(std::max(v, 1e-300)) : v; };
-            bool ylog =
-                c.axes.empty() ? c.yLog : (static_cast<size_t>(axis) < c.axes.size() && c.axes[axis].log);
-            double px = (t(c.xLog, *args[3]->pdblVal) - t(c.xLog, x0)) / (t(c.xLog, x1) - t(c.xLog, x0));
-            double py = (t(ylog, *args[4]->pdblVal) - t(ylog, y0)) / (t(ylog, y1) - t(ylog, y0));
-            *args[1]->plVal = static_cast<LONG>(std::lround(px));
-            *args[2]->plVal = static_cast<LONG>(std::lround(py));
+            QPointF at = e.valueToPixelUnbounded(axis, *args[3]->pdblVal, *args[4]->pdblVal, size);
+            *args[1]->plVal = static_cast<LONG>(std::lround(at.x()));
+            *args[2]->plVal = static_cast<LONG>(std::lround(at.y()));
         } else {
             e.pixelToValueUnbounded(axis, QPointF(*args[1]->plVal, *args[2]->plVal), size, *args[3]->pdblVal,
                                     *args[4]->pdblVal);

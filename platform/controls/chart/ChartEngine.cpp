@@ -535,6 +535,19 @@ void ChartEngine::pixelToValueUnbounded(int axis, QPointF pixel, QSize size, dou
         y = std::pow(10.0, y);
 }
 
+QPointF ChartEngine::valueToPixelUnbounded(int axis, double x, double y, QSize size) const {
+    Layout l = layout(size);
+    axis = std::clamp(axis, 0, static_cast<int>(l.axisRects.size()) - 1);
+    const QRect& r = l.axisRects[axis];
+    const Range& yr = m_yRanges[axis];
+    auto space = [](bool log, double v) { return log ? std::log10(std::max(v, 1e-300)) : v; };
+    double px = r.left() + (space(m_content.xLog, x) - m_xRange.lo) * std::max(1, r.width()) /
+                               (m_xRange.hi - m_xRange.lo);
+    double py = r.bottom() - (space(axisLog(static_cast<size_t>(axis)), y) - yr.lo) *
+                                 std::max(1, r.height()) / (yr.hi - yr.lo);
+    return {px, py};
+}
+
 QPointF ChartEngine::pointPixel(int subset, int point, QSize size) const {
     Layout l = layout(size);
     if (subset < 0 || subset >= m_content.subsets || point < 0 || point >= m_content.points)

@@ -120,6 +120,8 @@ public:
     bool pixelToValue(int axis, QPoint pixel, QSize size, double& x, double& y) const;
     // The same without the bounds check: the exact inverse of the drawn transform anywhere.
     void pixelToValueUnbounded(int axis, QPointF pixel, QSize size, double& x, double& y) const;
+    // Its inverse: the pixel of graph values on a value axis, anywhere.
+    QPointF valueToPixelUnbounded(int axis, double x, double y, QSize size) const;
     // Where point p of subset s is drawn.
     QPointF pointPixel(int subset, int point, QSize size) const;
     // The point nearest to a pixel within maxDistance pixels; false when none is.
