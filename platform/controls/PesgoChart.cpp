@@ -61,9 +61,9 @@ public:
                    UINT*) override;
 
 private:
-    HRESULT put(DISPID id, std::vector<VARIANT*> indices, const VARIANT& value);
+    HRESULT put(DISPID id, const std::vector<VARIANT*>& indices, const VARIANT& value);
     HRESULT get(DISPID id, VARIANT* result);
-    HRESULT method(DISPID id, std::vector<VARIANT*> args, VARIANT* result);
+    HRESULT method(DISPID id, const std::vector<VARIANT*>& args, VARIANT* result);
 
     std::atomic<ULONG> m_refs{1};
     PesgoWidget* m_widget;
@@ -170,7 +170,7 @@ HRESULT PesgoObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* par
     return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT& value) {
+HRESULT PesgoObject::put(DISPID id, const std::vector<VARIANT*>& indices, const VARIANT& value) {
     ChartEngine& e = m_widget->engine();
     long index = indices.empty() ? -1 : static_cast<long>(numberOf(*indices[0]));
     const double number = numberOf(value);
@@ -287,7 +287,7 @@ HRESULT PesgoObject::get(DISPID id, VARIANT* result) {
     return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT PesgoObject::method(DISPID id, std::vector<VARIANT*> args, VARIANT* result) {
+HRESULT PesgoObject::method(DISPID id, const std::vector<VARIANT*>& args, VARIANT* result) {
     ChartEngine& e = m_widget->engine();
     auto answer = [&](BOOL ok) {
         if (result) {
