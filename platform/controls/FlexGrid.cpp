@@ -72,9 +72,6 @@ public:
         m_object->InternalRelease();
     }
     IDispatch* controlDispatch() override { return m_object->GetIDispatch(FALSE); }
-    bool performScriptedAction(const ScriptedAction& a) override {
-        return grid::GridWidget::performScriptedAction(a);
-    }
 
 protected:
     void selectionChanged() override { notify(kFlexGridSelChange); }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <algorithm>
+#include <map>
 
 #include "platform/controls/grid/GridWidget.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -205,7 +206,7 @@ ROWCOL CGXGridWnd::GetColCount() const {
 
 BOOL CGXGridWnd::SetColWidth(ROWCOL nFrom, ROWCOL nTo, int nWidth) {
     vq::grid::GridEngine* g = engine();
-    if (!g || nFrom > nTo || static_cast<int>(nTo) >= g->cols())
+    if (!g || nFrom > nTo || nTo >= static_cast<ROWCOL>(g->cols()))
         return FALSE;
     for (ROWCOL c = nFrom; c <= nTo; ++c)
         g->setColWidth(static_cast<int>(c), nWidth);
@@ -215,7 +216,7 @@ BOOL CGXGridWnd::SetColWidth(ROWCOL nFrom, ROWCOL nTo, int nWidth) {
 
 BOOL CGXGridWnd::SetRowHeight(ROWCOL nFrom, ROWCOL nTo, int nHeight) {
     vq::grid::GridEngine* g = engine();
-    if (!g || nFrom > nTo || static_cast<int>(nTo) >= g->rows())
+    if (!g || nFrom > nTo || nTo >= static_cast<ROWCOL>(g->rows()))
         return FALSE;
     for (ROWCOL r = nFrom; r <= nTo; ++r)
         g->setRowHeight(static_cast<int>(r), nHeight);
@@ -233,14 +234,29 @@ int CGXGridWnd::GetRowHeight(ROWCOL nRow) const {
     return g ? g->rowHeight(static_cast<int>(nRow)) : 0;
 }
 
-BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style) {
+// Compared as ROWCOL: an index past the int range is outside the grid, not a wrapped-around one.
+bool CGXGridWnd::cellInGrid(ROWCOL nRow, ROWCOL nCol) const {
     vq::grid::GridEngine* g = engine();
-    if (!g || range.top > range.bottom || range.left > range.right ||
-        static_cast<int>(range.bottom) >= g->rows() || static_cast<int>(range.right) >= m_cols)
+    return g && nRow < static_cast<ROWCOL>(g->rows()) && nCol < static_cast<ROWCOL>(m_cols);
+}
+
+bool CGXGridWnd::rangeInGrid(const CGXRange& range) const {
+    return range.top <= range.bottom && range.left <= range.right && cellInGrid(range.bottom, range.right);
+}
+
+BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style) {
+    if (!rangeInGrid(range))
         return FALSE;
+    // Cells that looked alike still do: each style they had is merged and looked up once.
+    std::map<uint16_t, uint16_t> mergedStyle;
     for (ROWCOL r = range.top; r <= range.bottom; ++r)
         for (ROWCOL c = range.left; c <= range.right; ++c) {
             uint16_t& at = m_cellStyles[styleIndex(r, c)];
+            auto known = mergedStyle.find(at);
+            if (known != mergedStyle.end()) {
+                at = known->second;
+                continue;
+            }
             CGXStyle s = m_styles[at].merged(style);
             auto it = std::find(m_styles.begin(), m_styles.end(), s);
             if (it == m_styles.end()) {
@@ -249,17 +265,18 @@ BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style) {
                 m_styles.push_back(s);
                 it = m_styles.end() - 1;
             }
-            at = static_cast<uint16_t>(it - m_styles.begin());
+            uint16_t index = static_cast<uint16_t>(it - m_styles.begin());
+            mergedStyle.emplace(at, index);
+            at = index;
         }
     refresh();
     return TRUE;
 }
 
 BOOL CGXGridWnd::SetValueRange(const CGXRange& range, LPCSTR lpszValue) {
-    vq::grid::GridEngine* g = engine();
-    if (!g || range.top > range.bottom || range.left > range.right ||
-        static_cast<int>(range.bottom) >= g->rows() || static_cast<int>(range.right) >= m_cols)
+    if (!rangeInGrid(range))
         return FALSE;
+    vq::grid::GridEngine* g = engine();
     for (ROWCOL r = range.top; r <= range.bottom; ++r)
         for (ROWCOL c = range.left; c <= range.right; ++c)
             g->cells().set(static_cast<int>(r), static_cast<int>(c), lpszValue ? lpszValue : "");
@@ -268,16 +285,14 @@ BOOL CGXGridWnd::SetValueRange(const CGXRange& range, LPCSTR lpszValue) {
 }
 
 CString CGXGridWnd::GetValueRowCol(ROWCOL nRow, ROWCOL nCol) const {
-    vq::grid::GridEngine* g = engine();
-    if (!g)
+    if (!cellInGrid(nRow, nCol))
         return CString();
-    std::string_view t = g->cells().get(static_cast<int>(nRow), static_cast<int>(nCol));
+    std::string_view t = engine()->cells().get(static_cast<int>(nRow), static_cast<int>(nCol));
     return CString(std::string(t).c_str());
 }
 
 CGXStyle CGXGridWnd::GetStyleRowCol(ROWCOL nRow, ROWCOL nCol) const {
-    vq::grid::GridEngine* g = engine();
-    if (!g || static_cast<int>(nRow) >= g->rows() || static_cast<int>(nCol) >= m_cols)
+    if (!cellInGrid(nRow, nCol))
         return CGXStyle();
     return m_styles[m_cellStyles[styleIndex(nRow, nCol)]];
 }
@@ -309,10 +324,9 @@ BOOL CGXGridWnd::OnValidateCell(ROWCOL, ROWCOL) {
 }
 
 BOOL CGXGridWnd::CommitCellEdit(ROWCOL nRow, ROWCOL nCol, LPCSTR lpszText) {
-    vq::grid::GridEngine* g = engine();
-    if (!g || static_cast<int>(nRow) >= g->rows() || static_cast<int>(nCol) >= m_cols ||
-        !GetStyleRowCol(nRow, nCol).GetEnabled())
+    if (!cellInGrid(nRow, nCol) || !GetStyleRowCol(nRow, nCol).GetEnabled())
         return FALSE;
+    vq::grid::GridEngine* g = engine();
     std::string before(g->cells().get(static_cast<int>(nRow), static_cast<int>(nCol)));
     g->cells().set(static_cast<int>(nRow), static_cast<int>(nCol), lpszText ? lpszText : "");
     refresh();

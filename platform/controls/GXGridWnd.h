@@ -186,6 +186,9 @@ protected:
 
 private:
     size_t styleIndex(ROWCOL r, ROWCOL c) const;
+    bool cellInGrid(ROWCOL nRow, ROWCOL nCol) const;
+    // A non-empty range of existing cells.
+    bool rangeInGrid(const CGXRange& range) const;
     void refresh();
 
     CGXGridParam m_param;

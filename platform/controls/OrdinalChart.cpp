@@ -74,13 +74,14 @@ void interpret(ChartEngine& e, UINT property) {
     case kPoints:
         e.content().resize(s.getInt(kSubsets), s.getInt(kPoints));
         break;
-    case kSubsetColors: {
-        const std::vector<int>* c = s.ints(kSubsetColors);
-        e.content().colors.assign(c->begin(), c->end());
+    // An integer put of these leaves their arrays, and so the curves, as they were.
+    case kSubsetColors:
+        if (const std::vector<int>* c = s.ints(kSubsetColors))
+            e.content().colors.assign(c->begin(), c->end());
         break;
-    }
     case kSubsetPointTypes:
-        e.content().pointTypes = *s.ints(kSubsetPointTypes);
+        if (const std::vector<int>* t = s.ints(kSubsetPointTypes))
+            e.content().pointTypes = *t;
         break;
     default:
         break;

@@ -61,15 +61,15 @@ public:
                    UINT*) override;
 
 private:
-    HRESULT put(DISPID id, std::vector<VARIANT*> indices, const VARIANT& value);
+    HRESULT put(DISPID id, const std::vector<VARIANT*>& indices, const VARIANT& value);
     HRESULT get(DISPID id, VARIANT* result);
-    HRESULT method(DISPID id, std::vector<VARIANT*> args, VARIANT* result);
+    HRESULT method(DISPID id, const std::vector<VARIANT*>& args, VARIANT* result);
 
     std::atomic<ULONG> m_refs{1};
     PesgoWidget* m_widget;
-    // Everything put, by id and first index (-1 without one), as the caller sent it.
-    std::map<std::pair<DISPID, long>, std::string> m_texts;
-    std::map<std::pair<DISPID, long>, double> m_numbers;
+    // Every put without an index, by id, as the caller sent it (a property get reads it back).
+    std::map<DISPID, std::string> m_texts;
+    std::map<DISPID, double> m_numbers;
     long m_workingAxis = 0;
 };
 
@@ -127,11 +127,6 @@ private:
     PesgoObject* m_object; // one reference held
 };
 
-COLORREF defaultColor(int s) {
-    static const COLORREF colors[] = {0xFF0000, 0x00A000, 0x0000FF, 0x00A0A0, 0xA000A0, 0xA0A000};
-    return colors[static_cast<size_t>(s) % 6];
-}
-
 double numberOf(const VARIANT& v) {
     VARIANT d;
     VariantInit(&d);
@@ -175,20 +170,23 @@ HRESULT PesgoObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* par
     return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT& value) {
+HRESULT PesgoObject::put(DISPID id, const std::vector<VARIANT*>& indices, const VARIANT& value) {
     ChartEngine& e = m_widget->engine();
     long index = indices.empty() ? -1 : static_cast<long>(numberOf(*indices[0]));
-    if (value.vt == VT_BSTR)
-        m_texts[{id, index}] = textOf(value);
-    else
-        m_numbers[{id, index}] = numberOf(value);
+    const double number = numberOf(value);
+    if (indices.empty()) {
+        if (value.vt == VT_BSTR)
+            m_texts[id] = textOf(value);
+        else
+            m_numbers[id] = number;
+    }
     ChartContent& c = e.content();
     auto axis = [&](long a) -> chart::ValueAxis& {
         if (c.axes.size() <= static_cast<size_t>(a))
             c.axes.resize(static_cast<size_t>(a) + 1);
         return c.axes[static_cast<size_t>(a)];
     };
-    const long n = static_cast<long>(numberOf(value));
+    const long n = static_cast<long>(number);
     switch (id) {
     case pesgo::kSubsets:
         c.resize(n, c.points);
@@ -204,7 +202,7 @@ HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT
         if (s < 0 || s >= c.subsets || p < 0 || p >= c.points)
             return DISP_E_BADINDEX;
         (id == pesgo::kXData ? c.x : c.y)[static_cast<size_t>(s) * c.points + p] =
-            static_cast<float>(numberOf(value));
+            static_cast<float>(number);
         break;
     }
     case pesgo::kSubsetLabel:
@@ -218,7 +216,7 @@ HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT
         if (index < 0 || index > 10000)
             return DISP_E_BADINDEX;
         while (c.colors.size() <= static_cast<size_t>(index))
-            c.colors.push_back(defaultColor(static_cast<int>(c.colors.size())));
+            c.colors.push_back(chart::defaultSubsetColor(static_cast<int>(c.colors.size())));
         c.colors[static_cast<size_t>(index)] = static_cast<COLORREF>(n);
         break;
     case pesgo::kSubsetType:
@@ -236,7 +234,7 @@ HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT
     case pesgo::kAxisShare:
         if (index < 0 || index > 100)
             return DISP_E_BADINDEX;
-        axis(index).share = numberOf(value);
+        axis(index).share = number;
         break;
     case pesgo::kWorkingAxis:
         m_workingAxis = std::max(0L, n);
@@ -258,8 +256,8 @@ HRESULT PesgoObject::put(DISPID id, std::vector<VARIANT*> indices, const VARIANT
         c.xLog = n == 2;
         break;
     case pesgo::kYScale: {
-        bool stacked =
-            m_numbers.count({pesgo::kStackedAxes, -1}) && m_numbers[{pesgo::kStackedAxes, -1}] == 1;
+        auto stackedAxes = m_numbers.find(pesgo::kStackedAxes);
+        bool stacked = stackedAxes != m_numbers.end() && stackedAxes->second == 1;
         if (c.axes.empty() && m_workingAxis == 0)
             c.yLog = n == 1 && !stacked;
         else
@@ -276,12 +274,12 @@ HRESULT PesgoObject::get(DISPID id, VARIANT* result) {
     if (!result)
         return S_OK;
     VariantInit(result);
-    if (auto t = m_texts.find({id, -1}); t != m_texts.end()) {
+    if (auto t = m_texts.find(id); t != m_texts.end()) {
         result->vt = VT_BSTR;
         result->bstrVal = bstrFromUtf8(t->second);
         return S_OK;
     }
-    if (auto n = m_numbers.find({id, -1}); n != m_numbers.end()) {
+    if (auto n = m_numbers.find(id); n != m_numbers.end()) {
         result->vt = VT_R8;
         result->dblVal = n->second;
         return S_OK;
@@ -289,7 +287,7 @@ HRESULT PesgoObject::get(DISPID id, VARIANT* result) {
     return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT PesgoObject::method(DISPID id, std::vector<VARIANT*> args, VARIANT* result) {
+HRESULT PesgoObject::method(DISPID id, const std::vector<VARIANT*>& args, VARIANT* result) {
     ChartEngine& e = m_widget->engine();
     auto answer = [&](BOOL ok) {
         if (result) {
@@ -315,18 +313,9 @@ HRESULT PesgoObject::method(DISPID id, std::vector<VARIANT*> args, VARIANT* resu
         int axis = static_cast<int>(*args[0]->plVal);
         QSize size = m_widget->size();
         if (toPixel) {
-            // The pixel of graph values: search is not needed, the transform is monotonic per coordinate.
-            double x0, y0, x1, y1;
-            e.pixelToValueUnbounded(axis, QPointF(0, 0), size, x0, y0);
-            e.pixelToValueUnbounded(axis, QPointF(1, 1), size, x1, y1);
-            const ChartContent& c = std::as_const(e).content();
-            auto t = [](bool log, double v) { return log ? std::log10(std::max(v, 1e-300)) : v; };
-            bool ylog =
-                c.axes.empty() ? c.yLog : (static_cast<size_t>(axis) < c.axes.size() && c.axes[axis].log);
-            double px = (t(c.xLog, *args[3]->pdblVal) - t(c.xLog, x0)) / (t(c.xLog, x1) - t(c.xLog, x0));
-            double py = (t(ylog, *args[4]->pdblVal) - t(ylog, y0)) / (t(ylog, y1) - t(ylog, y0));
-            *args[1]->plVal = static_cast<LONG>(std::lround(px));
-            *args[2]->plVal = static_cast<LONG>(std::lround(py));
+            QPointF at = e.valueToPixelUnbounded(axis, *args[3]->pdblVal, *args[4]->pdblVal, size);
+            *args[1]->plVal = static_cast<LONG>(std::lround(at.x()));
+            *args[2]->plVal = static_cast<LONG>(std::lround(at.y()));
         } else {
             e.pixelToValueUnbounded(axis, QPointF(*args[1]->plVal, *args[2]->plVal), size, *args[3]->pdblVal,
                                     *args[4]->pdblVal);

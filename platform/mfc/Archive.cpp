@@ -61,59 +61,52 @@ namespace {
 // later heap memory in a way that slows the many small objects of a load).
 constexpr size_t kMappedTableBytes = size_t(1) << 20;
 
+bool mappedBlock(size_t bytes) {
+    return bytes >= kMappedTableBytes;
+}
+
+// Fresh zeroed pages of their own, with huge pages asked for.
+void* mapPages(size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+
 // A zeroed array of n T.
 template <class T> std::unique_ptr<T[], vq::PointerIndexMap::Free> zeroed(size_t n) {
     size_t bytes = n * sizeof(T);
-    void* p = nullptr;
-    if (bytes >= kMappedTableBytes) {
-        p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            throw std::bad_alloc();
-        ::madvise(p, bytes, MADV_HUGEPAGE);
-    } else if (!(p = std::calloc(n, sizeof(T)))) {
+    void* p = mappedBlock(bytes) ? mapPages(bytes) : std::calloc(n, sizeof(T));
+    if (!p)
         throw std::bad_alloc();
-    }
     return std::unique_ptr<T[], vq::PointerIndexMap::Free>(static_cast<T*>(p),
                                                            vq::PointerIndexMap::Free{bytes});
 }
 } // namespace
 
 void vq::PointerIndexMap::Free::operator()(void* p) const {
-    if (bytes >= kMappedTableBytes)
-        ::munmap(p, bytes);
-    else
-        std::free(p);
+    releaseMappedBlock(p, bytes);
 }
-
-namespace {
-// Blocks of a mapped array from this size on are mapped pages.
-bool mappedBlock(size_t bytes) {
-    return bytes >= kMappedTableBytes;
-}
-} // namespace
 
 void* vq::enlargeMappedBlock(void* p, size_t oldBytes, size_t newBytes) {
-    void* q = nullptr;
     if (!mappedBlock(newBytes)) {
-        q = std::realloc(p, newBytes);
-    } else if (mappedBlock(oldBytes)) {
-        q = ::mremap(p, oldBytes, newBytes, MREMAP_MAYMOVE);
-        if (q == MAP_FAILED)
+        void* q = std::realloc(p, newBytes);
+        if (!q)
             throw std::bad_alloc();
-        ::madvise(q, newBytes, MADV_HUGEPAGE);
-        return q;
-    } else {
-        q = ::mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (q == MAP_FAILED)
-            throw std::bad_alloc();
-        ::madvise(q, newBytes, MADV_HUGEPAGE);
-        if (p)
-            std::memcpy(q, p, oldBytes);
-        std::free(p);
         return q;
     }
-    if (!q)
-        throw std::bad_alloc();
+    if (mappedBlock(oldBytes)) {
+        void* q = ::mremap(p, oldBytes, newBytes, MREMAP_MAYMOVE);
+        if (q == MAP_FAILED)
+            throw std::bad_alloc();
+        ::madvise(q, newBytes, MADV_HUGEPAGE);
+        return q;
+    }
+    void* q = mapPages(newBytes);
+    if (p)
+        std::memcpy(q, p, oldBytes);
+    std::free(p);
     return q;
 }
 

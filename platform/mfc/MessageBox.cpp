@@ -22,10 +22,12 @@ std::vector<std::pair<int, vq::MessageBoxObserver>>& observers()
 
 int show(MessageBoxRequest request)
 {
-    // A copy: an observer may add or remove observers while it is told.
+    // A copy: an observer may add or remove observers while it is told. One removed meanwhile is not told.
     const auto watching = observers();
     for (const auto& [key, observer] : watching)
-        observer(request);
+        if (std::any_of(observers().begin(), observers().end(),
+                        [key = key](const auto& o) { return o.first == key; }))
+            observer(request);
     if (hook())
         return hook()(request);
     std::fprintf(stderr, "[message box] %s\n", request.text.c_str());

@@ -10,39 +10,8 @@ namespace {
 // Handlers take at most this many arguments (the value of a put included).
 constexpr UINT kMaxArgs = 40;
 
-struct FoundEntry {
-    const vq::DispatchMapEntry* entry = nullptr;
-    DISPID dispid = DISPID_UNKNOWN;
-};
-
 DISPID numberedId(int depth, int position) {
     return static_cast<DISPID>((depth << 16) | (position + 1));
-}
-
-bool nameEquals(const OLECHAR* wide, const char* name) {
-    for (;; ++wide, ++name) {
-        OLECHAR a = *wide;
-        auto b = static_cast<unsigned char>(*name);
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<OLECHAR>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<unsigned char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
-        if (a == 0)
-            return true;
-    }
-}
-
-FoundEntry findByNarrowName(const vq::DispatchMap* map, const char* name) {
-    for (int depth = 0; map; ++depth, map = map->baseMap ? map->baseMap() : nullptr) {
-        for (int i = 0; map->entries[i].name; ++i) {
-            const vq::DispatchMapEntry& e = map->entries[i];
-            if (e.kind != vq::DispatchKind::DefaultValue && vq::compareNoCaseAscii(e.name, name) == 0)
-                return {&e, e.dispid == DISPID_UNKNOWN ? numberedId(depth, i) : e.dispid};
-        }
-    }
-    return {};
 }
 
 const vq::DispatchMapEntry* findById(const vq::DispatchMap* top, DISPID dispid) {
@@ -223,7 +192,7 @@ private:
         const vq::DispatchMap* map = m_owner->GetDispatchMap();
         const vq::DispatchMapEntry* e = findById(map, dispIdMember);
         if (e && e->kind == vq::DispatchKind::DefaultValue)
-            e = findByNarrowName(map, e->name).entry;
+            e = vq::DispatchNameIndex::of(map).entryNamed(e->name);
         if (!e)
             return DISP_E_MEMBERNOTFOUND;
 
@@ -303,6 +272,17 @@ template <class Unit> unsigned foldedUnit(Unit u) {
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
 }
 
+// A name (wide or narrow) against an entry's name, ASCII letters folded.
+template <class Unit> bool nameEquals(const Unit* name, const char* entryName) {
+    for (;; ++name, ++entryName) {
+        unsigned a = foldedUnit(*name), b = foldedUnit(*entryName);
+        if (a != b)
+            return false;
+        if (a == 0)
+            return true;
+    }
+}
+
 // FNV-1a over the folded units of a NUL-terminated name.
 template <class Unit> uint32_t foldedHash(const Unit* name) {
     uint32_t h = 2166136261u;
@@ -336,7 +316,7 @@ vq::DispatchNameIndex::DispatchNameIndex(const DispatchMap* top) {
             size_t s = h & (m_slots.size() - 1);
             bool taken = false;
             for (; m_slots[s].entry; s = (s + 1) & (m_slots.size() - 1))
-                if (m_slots[s].hash == h && compareNoCaseAscii(m_slots[s].entry->name, e.name) == 0)
+                if (m_slots[s].hash == h && nameEquals(e.name, m_slots[s].entry->name))
                     taken = true;
             if (!taken)
                 m_slots[s] = {h, &e,
@@ -356,12 +336,23 @@ const vq::DispatchNameIndex& vq::DispatchNameIndex::of(const DispatchMap* map) {
     return *made;
 }
 
-DISPID vq::DispatchNameIndex::find(const OLECHAR* name) const {
+template <class Unit>
+const vq::DispatchNameIndex::Slot* vq::DispatchNameIndex::slotNamed(const Unit* name) const {
     uint32_t h = foldedHash(name);
     for (size_t s = h & (m_slots.size() - 1); m_slots[s].entry; s = (s + 1) & (m_slots.size() - 1))
         if (m_slots[s].hash == h && nameEquals(name, m_slots[s].entry->name))
-            return m_slots[s].dispid;
-    return DISPID_UNKNOWN;
+            return &m_slots[s];
+    return nullptr;
+}
+
+DISPID vq::DispatchNameIndex::find(const OLECHAR* name) const {
+    const Slot* slot = slotNamed(name);
+    return slot ? slot->dispid : DISPID_UNKNOWN;
+}
+
+const vq::DispatchMapEntry* vq::DispatchNameIndex::entryNamed(const char* name) const {
+    const Slot* slot = slotNamed(name);
+    return slot ? slot->entry : nullptr;
 }
 
 const vq::DispatchMapEntry* vq::DispatchNameIndex::entryAt(int depth, int position) const {

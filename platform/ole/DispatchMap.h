@@ -78,6 +78,8 @@ public:
 
     // The member's id (its own, or numbered by depth and position), or DISPID_UNKNOWN.
     DISPID find(const OLECHAR* name) const;
+    // The entry of a name given narrow, or null.
+    const DispatchMapEntry* entryNamed(const char* name) const;
     // The entry at a position of the map at a depth of the chain, or null.
     const DispatchMapEntry* entryAt(int depth, int position) const;
     // The first entry, from the top map down, that gives itself this id, or null.
@@ -94,6 +96,8 @@ private:
         const DispatchMapEntry* entry = nullptr; // null: empty
         DISPID dispid = DISPID_UNKNOWN;
     };
+    template <class Unit> const Slot* slotNamed(const Unit* name) const;
+
     std::vector<Level> m_levels; // the map, then its bases
     std::vector<Slot> m_slots;   // a power of two, at most half full
 };

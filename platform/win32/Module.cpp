@@ -5,11 +5,7 @@
 #include <climits>
 
 std::string vq::programFolder() {
-    char buf[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return ".";
-    std::string path(buf, static_cast<size_t>(n));
+    std::string path = programPath();
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";

@@ -250,6 +250,14 @@ TEST_F(LeakControls, GridSizesStylesAndValues) {
     g.SetValueRange(CGXRange(1, 1, 2, 2), "x");
     EXPECT_EQ(g.GetValueRowCol(2, 2).str(), "x");
     EXPECT_EQ(g.GetValueRowCol(9, 9).str(), "");
+    // Indexes past the int range are outside the grid too, not wrapped around to a cell in it.
+    const ROWCOL huge = 0xFFFFFFFFul;
+    EXPECT_FALSE(g.SetStyleRange(CGXRange(0, 0, huge, 1), disabled));
+    EXPECT_FALSE(g.SetValueRange(CGXRange(1, 1, 1, huge), "y"));
+    EXPECT_FALSE(g.SetColWidth(0, huge, 10));
+    EXPECT_FALSE(g.CommitCellEdit(huge, 1, "z"));
+    EXPECT_TRUE(g.GetStyleRowCol(huge, 0) == CGXStyle());
+    EXPECT_EQ(g.GetValueRowCol(1ul << 32 | 2, 2).str(), "");
 }
 
 TEST_F(LeakControls, AnEditIsStoredBeforeItIsValidatedAndItsPostedMessageRunsBeforeTheNextAction) {

@@ -117,6 +117,16 @@ TEST_F(OrdinalChartTest, EveryPropertyReadsBackAsSet) {
     EXPECT_EQ(c.colors.size(), 4u);
 }
 
+TEST_F(OrdinalChartTest, AnIntegerPutOfAnArrayPropertyIsStoredAndLeavesTheCurvesAsTheyWere) {
+    EXPECT_TRUE(vqChartSetInt(chart, kSubsetColors, 0x0000FF));
+    EXPECT_TRUE(vqChartSetInt(chart, kSubsetPointTypes, 11));
+    EXPECT_EQ(vqChartGetInt(chart, kSubsetColors), 0x0000FF);
+    EXPECT_EQ(vqChartGetInt(chart, kSubsetPointTypes), 11);
+    const ChartContent& c = engineOf(chart)->content();
+    EXPECT_TRUE(c.colors.empty());
+    EXPECT_TRUE(c.pointTypes.empty());
+}
+
 TEST_F(OrdinalChartTest, NewDimensionsKeepTheCellsInsideAndZeroTheRest) {
     fill();
     vqChartSetInt(chart, kPoints, 2);  // point 2 goes

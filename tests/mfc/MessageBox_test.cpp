@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/mfc/MessageBox.h"
@@ -57,6 +58,25 @@ TEST(AfxMessageBox, HooksNestAndRestore)
     }
     EXPECT_EQ(AfxMessageBox("outer"), IDYES);
     EXPECT_EQ(outer.requests().size(), 1u);
+}
+
+TEST(AfxMessageBox, ObserversAreToldBeforeTheHookAnswersUntilTheyAreRemoved)
+{
+    RecordingHook hook(IDOK);
+    std::vector<std::string> told;
+    int second = 0;
+    int first = vq::addMessageBoxObserver([&](const MessageBoxRequest& r) {
+        told.push_back("first " + r.text + ", answered before: " + std::to_string(hook.requests().size()));
+        vq::removeMessageBoxObserver(second);
+    });
+    second =
+        vq::addMessageBoxObserver([&](const MessageBoxRequest& r) { told.push_back("second " + r.text); });
+    EXPECT_EQ(AfxMessageBox("one"), IDOK);
+    vq::removeMessageBoxObserver(first);
+    AfxMessageBox("two");
+    EXPECT_EQ(told, std::vector<std::string>{"first one, answered before: 0"})
+        << "an observer removed while another is told hears nothing more";
+    EXPECT_EQ(hook.requests().size(), 2u);
 }
 
 TEST(AfxMessageBox, WithoutAHookTheDefaultButtonAnswers)

@@ -158,8 +158,20 @@ QString axisTickText(bool log, double t) {
     return tickText(log ? std::pow(10.0, t) : t);
 }
 
-// Colours of subsets that were given none.
-constexpr COLORREF kDefaultColors[] = {0xFF0000, 0x00A000, 0x0000FF, 0x00A0A0, 0xA000A0, 0xA0A000};
+// The value axis of every subset: each axis takes the next subsetCount subsets, the last one the rest.
+std::vector<int> subsetAxes(const ChartContent& c) {
+    std::vector<int> axes(static_cast<size_t>(c.subsets), 0);
+    size_t axisCount = std::max<size_t>(1, c.axes.size());
+    size_t axis = 0;
+    int left = c.axes.empty() ? c.subsets : c.axes[0].subsetCount;
+    for (int s = 0; s < c.subsets; ++s) {
+        while (!c.axes.empty() && left <= 0 && axis + 1 < axisCount)
+            left = c.axes[++axis].subsetCount;
+        --left;
+        axes[static_cast<size_t>(s)] = static_cast<int>(axis);
+    }
+    return axes;
+}
 
 double distanceToSegment(QPointF p, QPointF a, QPointF b) {
     QPointF ab = b - a, ap = p - a;
@@ -178,13 +190,18 @@ QFont chartFont(double scale, double factor = 1.0, bool bold = false) {
 
 } // namespace
 
+COLORREF defaultSubsetColor(int s) {
+    static constexpr COLORREF colors[] = {0xFF0000, 0x00A000, 0x0000FF, 0x00A0A0, 0xA000A0, 0xA0A000};
+    return colors[static_cast<size_t>(s) % std::size(colors)];
+}
+
 // --- ChartEngine ------------------------------------------------------------------
 
 COLORREF ChartEngine::subsetColor(int s) const {
     const std::vector<COLORREF>& c = m_content.colors;
     if (!c.empty())
         return c[static_cast<size_t>(s) % c.size()];
-    return kDefaultColors[static_cast<size_t>(s) % std::size(kDefaultColors)];
+    return defaultSubsetColor(s);
 }
 
 std::string ChartEngine::subsetLabel(int s) const {
@@ -204,14 +221,11 @@ void ChartEngine::ensureRanges() const {
     const ChartContent& c = m_content;
     size_t axisCount = std::max<size_t>(1, c.axes.size());
     m_yRanges.assign(axisCount, Range{});
+    m_axisOfSubset = subsetAxes(c);
     double xlo = INFINITY, xhi = -INFINITY;
     std::vector<double> ylo(axisCount, INFINITY), yhi(axisCount, -INFINITY);
-    size_t axis = 0;
-    int left = c.axes.empty() ? c.subsets : c.axes[0].subsetCount;
     for (int s = 0; s < c.subsets; ++s) {
-        while (!c.axes.empty() && left <= 0 && axis + 1 < axisCount)
-            left = c.axes[++axis].subsetCount;
-        --left;
+        size_t axis = static_cast<size_t>(m_axisOfSubset[s]);
         for (int p = 0; p < c.points; ++p) {
             double xv = c.xAt(s, p), yv = c.yAt(s, p);
             if (c.xLog)
@@ -286,15 +300,6 @@ ChartEngine::Layout ChartEngine::layout(QSize size) const {
         int h = a + 1 == axisCount ? l.plot.bottom() - y : static_cast<int>(available * share / total);
         l.axisRects.push_back(QRect(l.plot.left(), y, l.plot.width(), std::max(1, h)));
         y += h + gap;
-    }
-    l.axisOfSubset.assign(static_cast<size_t>(c.subsets), 0);
-    size_t axis = 0;
-    int left2 = c.axes.empty() ? c.subsets : c.axes[0].subsetCount;
-    for (int sub = 0; sub < c.subsets; ++sub) {
-        while (!c.axes.empty() && left2 <= 0 && axis + 1 < axisCount)
-            left2 = c.axes[++axis].subsetCount;
-        --left2;
-        l.axisOfSubset[sub] = static_cast<int>(axis);
     }
     return l;
 }
@@ -403,7 +408,7 @@ void ChartEngine::render(QPainter& p, QSize size) const {
             bool heavy = type == HeavyLineWithMarkers;
             if (heavy != (pass == 1))
                 continue;
-            int axis = l.axisOfSubset[sub];
+            int axis = m_axisOfSubset[sub];
             p.save();
             p.setClipRect(l.axisRects[axis].adjusted(0, 0, 1, 1));
             QColor colour = qColor(subsetColor(sub));
@@ -469,7 +474,7 @@ HotSpot ChartEngine::hitTest(QPoint pixel, QSize size) const {
         double best = 4 * l.scale;
         int bestSubset = -1;
         for (int sub = 0; sub < c.subsets; ++sub) {
-            if (l.axisOfSubset[sub] != static_cast<int>(a))
+            if (m_axisOfSubset[sub] != static_cast<int>(a))
                 continue;
             for (int pt = 0; pt + 1 < c.points || (pt == 0 && c.points == 1); ++pt) {
                 QPointF p0 = toPixel(l, static_cast<int>(a), c.xAt(sub, pt), c.yAt(sub, pt));
@@ -530,16 +535,24 @@ void ChartEngine::pixelToValueUnbounded(int axis, QPointF pixel, QSize size, dou
         y = std::pow(10.0, y);
 }
 
+QPointF ChartEngine::valueToPixelUnbounded(int axis, double x, double y, QSize size) const {
+    Layout l = layout(size);
+    axis = std::clamp(axis, 0, static_cast<int>(l.axisRects.size()) - 1);
+    const QRect& r = l.axisRects[axis];
+    const Range& yr = m_yRanges[axis];
+    auto space = [](bool log, double v) { return log ? std::log10(std::max(v, 1e-300)) : v; };
+    double px = r.left() + (space(m_content.xLog, x) - m_xRange.lo) * std::max(1, r.width()) /
+                               (m_xRange.hi - m_xRange.lo);
+    double py = r.bottom() - (space(axisLog(static_cast<size_t>(axis)), y) - yr.lo) *
+                                 std::max(1, r.height()) / (yr.hi - yr.lo);
+    return {px, py};
+}
+
 QPointF ChartEngine::pointPixel(int subset, int point, QSize size) const {
     Layout l = layout(size);
     if (subset < 0 || subset >= m_content.subsets || point < 0 || point >= m_content.points)
         return {};
-    return toPixel(l, l.axisOfSubset[subset], m_content.xAt(subset, point), m_content.yAt(subset, point));
-}
-
-int ChartEngine::axisOfSubset(int subset, QSize size) const {
-    Layout l = layout(size);
-    return subset >= 0 && subset < m_content.subsets ? l.axisOfSubset[subset] : 0;
+    return toPixel(l, m_axisOfSubset[subset], m_content.xAt(subset, point), m_content.yAt(subset, point));
 }
 
 bool ChartEngine::nearestPoint(QPoint pixel, QSize size, double maxDistance, int& subset, int& point) const {
@@ -548,7 +561,7 @@ bool ChartEngine::nearestPoint(QPoint pixel, QSize size, double maxDistance, int
     bool found = false;
     for (int sub = 0; sub < m_content.subsets; ++sub)
         for (int pt = 0; pt < m_content.points; ++pt) {
-            QPointF q = toPixel(l, l.axisOfSubset[sub], m_content.xAt(sub, pt), m_content.yAt(sub, pt));
+            QPointF q = toPixel(l, m_axisOfSubset[sub], m_content.xAt(sub, pt), m_content.yAt(sub, pt));
             double d = std::hypot(q.x() - pixel.x(), q.y() - pixel.y());
             if (d <= best) {
                 best = d;

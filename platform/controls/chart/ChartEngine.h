@@ -120,12 +120,12 @@ public:
     bool pixelToValue(int axis, QPoint pixel, QSize size, double& x, double& y) const;
     // The same without the bounds check: the exact inverse of the drawn transform anywhere.
     void pixelToValueUnbounded(int axis, QPointF pixel, QSize size, double& x, double& y) const;
+    // Its inverse: the pixel of graph values on a value axis, anywhere.
+    QPointF valueToPixelUnbounded(int axis, double x, double y, QSize size) const;
     // Where point p of subset s is drawn.
     QPointF pointPixel(int subset, int point, QSize size) const;
     // The point nearest to a pixel within maxDistance pixels; false when none is.
     bool nearestPoint(QPoint pixel, QSize size, double maxDistance, int& subset, int& point) const;
-    // The value axis a subset is drawn on.
-    int axisOfSubset(int subset, QSize size) const;
 
     // COLORREF (0x00BBGGRR) of subset s as drawn.
     COLORREF subsetColor(int s) const;
@@ -139,7 +139,6 @@ private:
         double scale = 1;
         QRect plot;                    // the area of all value axes
         std::vector<QRect> axisRects;  // one per value axis, top to bottom
-        std::vector<int> axisOfSubset; // the axis each subset is drawn on
         QRect legend;
         int legendRowHeight = 0;
         int legendRows = 0; // entries that fit
@@ -156,7 +155,11 @@ private:
     mutable bool m_layoutValid = false;
     mutable Range m_xRange;
     mutable std::vector<Range> m_yRanges; // per axis
+    mutable std::vector<int> m_axisOfSubset; // the axis each subset is drawn on
 };
+
+// The colour (0x00BBGGRR) of subset s when the caller gave no colours: six colours in turn.
+COLORREF defaultSubsetColor(int s);
 
 // Round tick values for a range: about target steps of 1, 2 or 5 times a power of ten.
 std::vector<double> niceTicks(double lo, double hi, int target);

@@ -83,21 +83,19 @@ void GridWidget::cellChanged(int row, int col) {
         return;
     // Only a cell on screen is repainted; most puts of a large fill land off screen.
     const GridEngine& g = m_engine;
-    int h = g.rowHeightPixels();
-    bool rowShown = row < g.fixedRows() || (row >= g.topRow() && row - g.topRow() < height() / h + 1);
-    if (!rowShown || (col >= g.fixedCols() && col < g.leftCol()))
+    if ((row >= g.fixedRows() && row < g.topRow()) || (col >= g.fixedCols() && col < g.leftCol()))
         return;
+    int y = 0;
+    for (int r = g.firstShownRow(); r < row && y < height(); r = g.nextShownRow(r))
+        y += g.rowHeightPixels(r);
     int x = 0;
     for (int c = g.firstShownCol(); c < col && x < width(); c = g.nextShownCol(c))
         x += g.colWidthPixels(c);
-    if (x >= width())
-        return;
-    int y = (row < g.fixedRows() ? row : g.fixedRows() + (row - g.topRow())) * h;
-    update(QRect(x, y, g.colWidthPixels(col), h));
+    if (x < width() && y < height())
+        update(QRect(x, y, g.colWidthPixels(col), g.rowHeightPixels(row)));
 }
 
 void GridWidget::paintEvent(QPaintEvent*) {
-    ++m_paints;
     QPainter p(this);
     QRect area = viewArea();
     p.fillRect(rect(), Qt::white);

@@ -25,7 +25,6 @@ public:
     // Shows a change of the engine: one cell (repainted only when on screen), or everything.
     void cellChanged(int row, int col);
     void layoutChanged();
-    int paintCount() const { return m_paints; }
 
     bool performScriptedAction(const ScriptedAction& action) override;
 
@@ -60,7 +59,6 @@ private:
     QScrollBar* m_hbar;
     bool m_dragging = false;
     bool m_syncing = false;
-    int m_paints = 0;
 };
 
 } // namespace vq::grid
