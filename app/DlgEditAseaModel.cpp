@@ -16,13 +16,14 @@
 
 namespace {
 
-// Runs the action when the scope is left, unless dismissed first.
+// Runs the action when the scope is left, unless dismissed first. The action ends or closes a
+// companion; what it throws is dropped, since an exception out of a destructor ends the program.
 template <class F> class ScopeExit {
 public:
     explicit ScopeExit(F f) : m_f(f) {}
     ~ScopeExit() {
         if (m_armed)
-            m_f();
+            vq::guarded(m_f);
     }
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;

@@ -82,17 +82,6 @@ void connectCompanion(CQoCOMWrapper& client, LPCSTR lpszPath, BOOL bVisible, UIN
         failWithPath(nOpenFailedId, lpszPath);
 }
 
-// Runs a terminator so that what it throws cannot stop the program from ending.
-template <class F> void guarded(F&& terminate)
-{
-    try {
-        terminate();
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CVQLT2App, CWinApp)
@@ -212,9 +201,9 @@ void CVQLT2App::TerminateExcel() { m_ExcelWrapper.QuitAndTerminate(); }
 
 void CVQLT2App::TerminateServers()
 {
-    guarded([this] { TerminateExcel(); });
-    guarded([this] { TerminateVQN(); });
-    guarded([this] { TerminateVQNRB(); });
+    vq::guarded([this] { TerminateExcel(); });
+    vq::guarded([this] { TerminateVQN(); });
+    vq::guarded([this] { TerminateVQNRB(); });
 }
 
 BOOL CVQLT2App::CheckServerVersions()

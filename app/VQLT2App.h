@@ -11,6 +11,7 @@
 #include "bridges/ExcelWrapper.h"
 #include "bridges/VQNRBWrapper.h"
 #include "bridges/VQNWrapper.h"
+#include "platform/mfc/Exception.h"
 #include "platform/mfc/List.h"
 #include "platform/mfc/String.h"
 #include "platform/ui/Dialog.h"
@@ -68,6 +69,20 @@ private:
 
 // The application object of the running program (the executable's static one, or a test's).
 CVQLT2App* theVQLT2App();
+
+namespace vq {
+// Runs a companion's terminator so that what it throws (an MFC exception is deleted) cannot stop the
+// program: a companion that has gone already leaves nothing to end.
+template <class F> void guarded(F&& terminate)
+{
+    try {
+        terminate();
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+}
+} // namespace vq
 
 // The reader of a file's version resource.
 class CVerRes {

@@ -143,6 +143,20 @@ TEST_F(AseaModelHub, AJunctionRunBrokenOffByTheSolverLeavesTheStepsFileAsItWas) 
     EXPECT_EQ(proxy.rules->calls["CopyModelProject"], 1);
 }
 
+// A run broken off while the solver also fails to end (its process-id call raises): the hub reports the
+// failed run and stays usable; the program does not end.
+TEST_F(AseaModelHub, AJunctionRunWhoseSolverFailsToEndReportsTheFailure) {
+    ProxyFactory proxy("VQN.Application");
+    proxy.rules->fail("GetProcessID", 1, ProxyRules::Failure::Raise);
+    driver.expectDialog(IDD_DLG_EDIT_ASEA_MODEL).click(IDC_BUTTON_1002).click(IDOK);
+    driver.expectBox(IDS_NEED_BASE_MODEL, IDOK);
+    driver.expectBox(IDS_JCT_MODEL_INFO, IDOK);
+    driver.expectBox(IDS_JCT_VQNRB_FILE, IDCANCEL);
+    driver.expectBox(IDS_JCT_FAILED, IDOK);
+    runHub();
+    EXPECT_EQ(proxy.rules->calls["GetProcessID"], 1);
+}
+
 // Refused with one step model, or cancelled at its first question: the study asked no companion, so the
 // pre/post project and the workbook the engineer has open stay open.
 TEST_F(AseaModelHub, ALeakStudyRefusedAtOnceLeavesTheEngineersToolsRunning) {
