@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Dc.h"
@@ -34,6 +33,7 @@ struct Node {
     Node* parent = nullptr;
     std::vector<Node*> children;
     size_t row = 0; // index in the parent's children
+    size_t shownRow = 0; // index in the visible rows when they were last laid out
     int depth = 0;  // 1 for the top level
     std::string text;
     int image = -1;
@@ -415,26 +415,22 @@ public:
         if (m_rowsDirty) {
             m_rows.clear();
             m_rows.reserve(m_count);
-            for (Node* n = m_root.children.empty() ? nullptr : m_root.children.front(); n; n = nextVisible(n))
+            for (Node* n = m_root.children.empty() ? nullptr : m_root.children.front(); n;
+                 n = nextVisible(n)) {
+                n->shownRow = m_rows.size();
                 m_rows.push_back(n);
-            m_rowIndexDirty = true;
+            }
             m_rowsDirty = false;
             const_cast<TreeWidget*>(this)->updateScrollRange();
         }
         return m_rows;
     }
 
+    // A hidden item keeps the row it had when last shown: it is its row only if the row still holds it.
     int rowOf(const Node* n) const
     {
         const auto& rows = visibleRows();
-        if (m_rowIndexDirty) {
-            m_rowIndex.clear();
-            for (size_t i = 0; i < rows.size(); ++i)
-                m_rowIndex[rows[i]] = static_cast<int>(i);
-            m_rowIndexDirty = false;
-        }
-        auto it = m_rowIndex.find(n);
-        return it == m_rowIndex.end() ? -1 : it->second;
+        return n->shownRow < rows.size() && rows[n->shownRow] == n ? static_cast<int>(n->shownRow) : -1;
     }
 
     int rowHeight() const
@@ -874,9 +870,7 @@ private:
     uintptr_t m_editItem = 0;
     bool m_ending = false;
     mutable std::vector<Node*> m_rows;
-    mutable std::unordered_map<const Node*, int> m_rowIndex;
     mutable bool m_rowsDirty = true;
-    mutable bool m_rowIndexDirty = true;
 };
 
 LRESULT TreeLabelEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
