@@ -764,10 +764,10 @@ public:
 
     CEdit* beginEdit(HTREEITEM h)
     {
-        Node* n = node(h);
         if (m_editor)
-            endEdit(true);
-        if (!n || !node(h))
+            endEdit(true); // its parent may delete the item
+        Node* n = node(h);
+        if (!n)
             return nullptr;
         NMTVDISPINFO info;
         info.hdr = {hwnd(), ctrlId, TVN_BEGINLABELEDIT};
