@@ -142,15 +142,22 @@ private:
         return top && top->win32Disabled;
     }
 
+    // The window of the widget or its nearest ancestor that is one; NULL when that window is destroyed.
+    static vq::WindowHost* liveHostOf(QWidget* w)
+    {
+        vq::WindowHost* host = nullptr;
+        for (QWidget* p = w; p && !host; p = p->parentWidget())
+            host = vq::WindowHost::fromWidget(p);
+        return host && !host->windowDestroyed ? host : nullptr;
+    }
+
     // A button press passes PreTranslateMessage as a key does (windows that hide on any press).
     bool filterPress(QWidget* w, QMouseEvent* e)
     {
         if (std::find(pressesInDelivery().begin(), pressesInDelivery().end(), e) != pressesInDelivery().end())
             return false;
-        vq::WindowHost* host = nullptr;
-        for (QWidget* p = w; p && !host; p = p->parentWidget())
-            host = vq::WindowHost::fromWidget(p);
-        if (!host || host->windowDestroyed)
+        vq::WindowHost* host = liveHostOf(w);
+        if (!host)
             return false;
         UINT message = e->button() == Qt::RightButton    ? WM_RBUTTONDOWN
                        : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
@@ -189,10 +196,8 @@ private:
             return true;
         if (up)
             return false;
-        vq::WindowHost* host = nullptr;
-        for (QWidget* p = w; p && !host; p = p->parentWidget())
-            host = vq::WindowHost::fromWidget(p);
-        if (!host || host->windowDestroyed)
+        vq::WindowHost* host = liveHostOf(w);
+        if (!host)
             return false;
         MSG msg;
         msg.hwnd = host->hwnd();
