@@ -518,12 +518,12 @@ public:
 
     // --- Painting -------------------------------------------------------------------------
 
-    QImage renderRow(const Node* n, bool forDrag) const
+    // The item's icon and label on white, for dragging.
+    QImage dragImage(const Node* n) const
     {
-        QSize icon = iconSize();
-        int w = (m_images ? icon.width() + 3 : 0) + labelWidth(n), h = rowHeight();
+        int w = (m_images ? iconSize().width() + 3 : 0) + labelWidth(n), h = rowHeight();
         QImage img(w, h, QImage::Format_ARGB32);
-        img.fill(forDrag ? QColor(255, 255, 255) : QColor(0, 0, 0, 0));
+        img.fill(QColor(255, 255, 255));
         QPainter p(&img);
         drawItem(p, n, 0, 0, false);
         return img;
@@ -843,8 +843,6 @@ public:
         });
     }
 
-    CEdit* editor() const { return m_editor.get(); }
-
     CImageList* setImages(CImageList* images)
     {
         CImageList* old = m_images;
@@ -852,8 +850,6 @@ public:
         structureChanged();
         return old;
     }
-    CImageList* images() const { return m_images; }
-    UINT count() const { return static_cast<UINT>(m_count); }
 
 private:
     Node m_root;
@@ -930,7 +926,7 @@ bool TreeWidget::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         result = n != nullptr;
         return true;
     }
-    case TVM_GETCOUNT: result = count(); return true;
+    case TVM_GETCOUNT: result = static_cast<LRESULT>(m_count); return true;
     case TVM_GETVISIBLECOUNT: result = pageRows(); return true;
     case TVM_HITTEST: {
         auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
@@ -966,10 +962,10 @@ bool TreeWidget::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
                      : 0;
         return true;
     case TVM_GETIMAGELIST:
-        result = wParam == static_cast<WPARAM>(TVSIL_NORMAL) ? reinterpret_cast<LRESULT>(images()) : 0;
+        result = wParam == static_cast<WPARAM>(TVSIL_NORMAL) ? reinterpret_cast<LRESULT>(m_images) : 0;
         return true;
     case TVM_EDITLABEL: result = reinterpret_cast<LRESULT>(beginEdit(reinterpret_cast<HTREEITEM>(lParam))); return true;
-    case TVM_GETEDITCONTROL: result = reinterpret_cast<LRESULT>(editor()); return true;
+    case TVM_GETEDITCONTROL: result = reinterpret_cast<LRESULT>(m_editor.get()); return true;
     case TVM_ENDEDITLABELNOW:
         endEdit(!wParam);
         result = TRUE;
@@ -980,7 +976,7 @@ bool TreeWidget::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
             result = 0;
             return true;
         }
-        QImage img = renderRow(n, true);
+        QImage img = dragImage(n);
         auto* list = new CImageList;
         list->Create(img.width(), img.height(), ILC_COLOR32, 1, 0);
         list->addImage(img);
