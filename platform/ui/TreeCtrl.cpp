@@ -45,6 +45,17 @@ struct Node {
 
 HTREEITEM handleOf(const Node* n) { return n ? reinterpret_cast<HTREEITEM>(n->id) : nullptr; }
 
+// The item as notifications describe it: its handle, state and data.
+TVITEM itemInfo(const Node* n)
+{
+    TVITEM item;
+    item.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
+    item.hItem = handleOf(n);
+    item.state = n->state;
+    item.lParam = n->lParam;
+    return item;
+}
+
 class TreeWidget;
 
 // The label editor: Enter keeps the text, Esc drops it, losing the focus keeps it.
@@ -377,10 +388,7 @@ public:
         NMTREEVIEW nm;
         nm.hdr = {hwnd(), ctrlId, code};
         nm.action = expanding ? TVE_EXPAND : TVE_COLLAPSE;
-        nm.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
-        nm.itemNew.hItem = handleOf(n);
-        nm.itemNew.state = n->state;
-        nm.itemNew.lParam = n->lParam;
+        nm.itemNew = itemInfo(n);
         return notify(nm.hdr) == 0;
     }
 
@@ -678,10 +686,7 @@ public:
                     NMTREEVIEW nm;
                     nm.hdr = {hwnd(), ctrlId, TVN_BEGINDRAG};
                     nm.action = 0;
-                    nm.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
-                    nm.itemNew.hItem = item;
-                    nm.itemNew.state = n->state;
-                    nm.itemNew.lParam = n->lParam;
+                    nm.itemNew = itemInfo(n);
                     nm.ptDrag = POINT{m_pressPos.x(), m_pressPos.y()};
                     notify(nm.hdr);
                 }
@@ -771,11 +776,9 @@ public:
             return nullptr;
         NMTVDISPINFO info;
         info.hdr = {hwnd(), ctrlId, TVN_BEGINLABELEDIT};
-        info.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE | TVIF_PARAM;
-        info.item.hItem = h;
+        info.item = itemInfo(n);
+        info.item.mask |= TVIF_TEXT;
         info.item.pszText = n->text.data();
-        info.item.state = n->state;
-        info.item.lParam = n->lParam;
         HWND self = hwnd();
         if (notify(info.hdr) != 0 || fromHandle(self) != this || !node(h))
             return nullptr;
