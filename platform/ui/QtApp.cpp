@@ -306,10 +306,7 @@ QApplication* vq::ensureQtApplication()
 }
 
 bool vq::runDialogOverOwner(HWND owner, QDialog* dialog) {
-    // The owner is known by its handle only: its window object may be freed while the loop runs.
-    bool ownerWasEnabled = owner && ::IsWindow(owner) && ::IsWindowEnabled(owner);
-    if (ownerWasEnabled)
-        ::EnableWindow(owner, FALSE);
+    OwnerDisabled disabled(owner);
     QPointer<QDialog> guard(dialog);
     QEventLoop loop;
     QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -318,8 +315,6 @@ bool vq::runDialogOverOwner(HWND owner, QDialog* dialog) {
     dialog->raise();
     dialog->activateWindow();
     loop.exec();
-    if (ownerWasEnabled && ::IsWindow(owner))
-        ::EnableWindow(owner, TRUE);
     return !guard.isNull();
 }
 

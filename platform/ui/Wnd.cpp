@@ -619,6 +619,20 @@ CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
     return owner;
 }
 
+vq::OwnerDisabled::OwnerDisabled(HWND owner)
+{
+    if (owner && ::IsWindow(owner) && ::IsWindowEnabled(owner)) {
+        m_owner = owner;
+        ::EnableWindow(owner, FALSE);
+    }
+}
+
+vq::OwnerDisabled::~OwnerDisabled()
+{
+    if (m_owner && ::IsWindow(m_owner))
+        ::EnableWindow(m_owner, TRUE);
+}
+
 CWnd* vq::modelessOwner(CWnd* pParent)
 {
     if (pParent && pParent->m_hWnd && pParent->host())
