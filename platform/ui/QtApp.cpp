@@ -191,7 +191,7 @@ private:
             return false;
         vq::EventModifiers modifiers(e->modifiers());
         bool up = e->type() == QEvent::KeyRelease;
-        LPARAM lParam = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (up ? (3L << 30) : 0);
+        LPARAM lParam = vq::keyMessageLParam(e);
         if (vq::callKeyboardHooks(vk, lParam))
             return true;
         if (up)
@@ -316,6 +316,12 @@ bool vq::runDialogOverOwner(HWND owner, QDialog* dialog) {
     dialog->activateWindow();
     loop.exec();
     return !guard.isNull();
+}
+
+LPARAM vq::keyMessageLParam(const QKeyEvent* e)
+{
+    bool up = e->type() == QEvent::KeyRelease;
+    return 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (up ? (3L << 30) : 0);
 }
 
 bool vq::isHeadless()
