@@ -1205,11 +1205,9 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
         if (id == 32515)
             return &systemCursors()[2];
     }
-    if (!IS_INTRESOURCE(lpCursorName))
-        return static_cast<HCURSOR>(LoadImage(hInstance, lpCursorName, IMAGE_CURSOR, 32, 32, LR_DEFAULTCOLOR));
     HCURSOR loaded = static_cast<HCURSOR>(LoadImage(hInstance, lpCursorName, IMAGE_CURSOR, 32, 32, LR_DEFAULTCOLOR));
-    if (!loaded)
-        return nullptr;
+    if (!loaded || !IS_INTRESOURCE(lpCursorName))
+        return loaded;
     auto& same = sharedCursors()[std::make_pair(hInstance, id)];
     for (const auto& cursor : same)
         if (cursor->image == loaded->image) {

@@ -68,6 +68,29 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*) {
     return frame;
 }
 
+CString CDocTemplate::docNameOrUntitled() const {
+    CString name;
+    if (!GetDocString(name, docName) || name.IsEmpty())
+        name = CString(std::string_view(vq::loadResourceString(AFX_IDS_UNTITLED)));
+    return name;
+}
+
+void CDocTemplate::reportCreateFailed() {
+    vq::showMessageBox(MessageBoxRequest{vq::loadResourceString(AFX_IDP_FAILED_TO_CREATE_DOC),
+                                         MB_OK | MB_ICONEXCLAMATION, AFX_IDP_FAILED_TO_CREATE_DOC});
+}
+
+// Until the frame holds a view, the document must not close itself when views come and go.
+CFrameWnd* CDocTemplate::createFrameFor(CDocument* pDoc) {
+    BOOL autoDelete = pDoc->m_bAutoDelete;
+    pDoc->m_bAutoDelete = FALSE;
+    CFrameWnd* frame = CreateNewFrame(pDoc, nullptr);
+    pDoc->m_bAutoDelete = autoDelete;
+    if (!frame)
+        reportCreateFailed();
+    return frame;
+}
+
 void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible) {
     pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
 }
@@ -127,10 +150,7 @@ CDocument* CSingleDocTemplate::GetNextDoc(POSITION& rPos) const {
 }
 
 void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument) {
-    CString title;
-    if (!GetDocString(title, docName) || title.IsEmpty())
-        title = CString(std::string_view(vq::loadResourceString(AFX_IDS_UNTITLED)));
-    pDocument->SetTitle(title);
+    pDocument->SetTitle(docNameOrUntitled());
 }
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible) {
@@ -148,20 +168,13 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
         doc = CreateNewDocument();
         created = true;
         if (!doc) {
-            vq::showMessageBox(MessageBoxRequest{vq::loadResourceString(AFX_IDP_FAILED_TO_CREATE_DOC),
-                                                 MB_OK | MB_ICONEXCLAMATION, AFX_IDP_FAILED_TO_CREATE_DOC});
+            reportCreateFailed();
             return nullptr;
         }
     }
     if (!frame) {
-        // Until the frame holds a view, the document must not close itself when views come and go.
-        BOOL autoDelete = doc->m_bAutoDelete;
-        doc->m_bAutoDelete = FALSE;
-        frame = CreateNewFrame(doc, nullptr);
-        doc->m_bAutoDelete = autoDelete;
+        frame = createFrameFor(doc);
         if (!frame) {
-            vq::showMessageBox(MessageBoxRequest{vq::loadResourceString(AFX_IDP_FAILED_TO_CREATE_DOC),
-                                                 MB_OK | MB_ICONEXCLAMATION, AFX_IDP_FAILED_TO_CREATE_DOC});
             if (created)
                 delete doc;
             return nullptr;
@@ -261,30 +274,18 @@ CDocument* CMultiDocTemplate::GetNextDoc(POSITION& rPos) const
 
 void CMultiDocTemplate::SetDefaultTitle(CDocument* pDocument)
 {
-    CString name;
-    if (!GetDocString(name, docName) || name.IsEmpty())
-        name = CString(std::string_view(vq::loadResourceString(AFX_IDS_UNTITLED)));
-    pDocument->SetTitle(name + CString(std::to_string(++m_nUntitledCount).c_str()));
+    pDocument->SetTitle(docNameOrUntitled() + CString(std::to_string(++m_nUntitledCount).c_str()));
 }
 
 CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible)
 {
-    auto failed = [] {
-        vq::showMessageBox(MessageBoxRequest{vq::loadResourceString(AFX_IDP_FAILED_TO_CREATE_DOC),
-                                             MB_OK | MB_ICONEXCLAMATION, AFX_IDP_FAILED_TO_CREATE_DOC});
-    };
     CDocument* doc = CreateNewDocument();
     if (!doc) {
-        failed();
+        reportCreateFailed();
         return nullptr;
     }
-    // Until the frame holds a view, the document must not close itself when views come and go.
-    BOOL autoDelete = doc->m_bAutoDelete;
-    doc->m_bAutoDelete = FALSE;
-    CFrameWnd* frame = CreateNewFrame(doc, nullptr);
-    doc->m_bAutoDelete = autoDelete;
+    CFrameWnd* frame = createFrameFor(doc);
     if (!frame) {
-        failed();
         delete doc;
         return nullptr;
     }

@@ -39,6 +39,14 @@ public:
     CRuntimeClass* m_pDocClass;
     CRuntimeClass* m_pFrameClass;
     CRuntimeClass* m_pViewClass;
+
+protected:
+    // The document name of the string resource, else the untitled name.
+    CString docNameOrUntitled() const;
+    // A new frame for the document (CreateNewFrame), made while the document
+    // cannot delete itself; NULL, told to the user, when none could be made.
+    CFrameWnd* createFrameFor(CDocument* pDoc);
+    static void reportCreateFailed();
 };
 
 class CSingleDocTemplate : public CDocTemplate {

@@ -102,12 +102,8 @@ INT_PTR CFileDialog::DoModal()
     bool chosen = false;
     if (vq::UiDriver* d = vq::uiDriver()) {
         CWnd* owner = GetSafeOwner(m_pParentWnd);
-        bool ownerWasEnabled = owner && owner->IsWindowEnabled();
-        if (ownerWasEnabled)
-            owner->EnableWindow(FALSE);
+        vq::OwnerDisabled disabled(owner ? owner->GetSafeHwnd() : nullptr);
         chosen = d->fileDialog(request, paths);
-        if (ownerWasEnabled && owner->IsWindow())
-            owner->EnableWindow(TRUE);
     } else
         chosen = askRealDialog(request, paths);
     if (!chosen || paths.empty())

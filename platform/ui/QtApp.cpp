@@ -142,15 +142,22 @@ private:
         return top && top->win32Disabled;
     }
 
+    // The window of the widget or its nearest ancestor that is one; NULL when that window is destroyed.
+    static vq::WindowHost* liveHostOf(QWidget* w)
+    {
+        vq::WindowHost* host = nullptr;
+        for (QWidget* p = w; p && !host; p = p->parentWidget())
+            host = vq::WindowHost::fromWidget(p);
+        return host && !host->windowDestroyed ? host : nullptr;
+    }
+
     // A button press passes PreTranslateMessage as a key does (windows that hide on any press).
     bool filterPress(QWidget* w, QMouseEvent* e)
     {
         if (std::find(pressesInDelivery().begin(), pressesInDelivery().end(), e) != pressesInDelivery().end())
             return false;
-        vq::WindowHost* host = nullptr;
-        for (QWidget* p = w; p && !host; p = p->parentWidget())
-            host = vq::WindowHost::fromWidget(p);
-        if (!host || host->windowDestroyed)
+        vq::WindowHost* host = liveHostOf(w);
+        if (!host)
             return false;
         UINT message = e->button() == Qt::RightButton    ? WM_RBUTTONDOWN
                        : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
@@ -184,15 +191,13 @@ private:
             return false;
         vq::EventModifiers modifiers(e->modifiers());
         bool up = e->type() == QEvent::KeyRelease;
-        LPARAM lParam = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (up ? (3L << 30) : 0);
+        LPARAM lParam = vq::keyMessageLParam(e);
         if (vq::callKeyboardHooks(vk, lParam))
             return true;
         if (up)
             return false;
-        vq::WindowHost* host = nullptr;
-        for (QWidget* p = w; p && !host; p = p->parentWidget())
-            host = vq::WindowHost::fromWidget(p);
-        if (!host || host->windowDestroyed)
+        vq::WindowHost* host = liveHostOf(w);
+        if (!host)
             return false;
         MSG msg;
         msg.hwnd = host->hwnd();
@@ -301,10 +306,7 @@ QApplication* vq::ensureQtApplication()
 }
 
 bool vq::runDialogOverOwner(HWND owner, QDialog* dialog) {
-    // The owner is known by its handle only: its window object may be freed while the loop runs.
-    bool ownerWasEnabled = owner && ::IsWindow(owner) && ::IsWindowEnabled(owner);
-    if (ownerWasEnabled)
-        ::EnableWindow(owner, FALSE);
+    OwnerDisabled disabled(owner);
     QPointer<QDialog> guard(dialog);
     QEventLoop loop;
     QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -313,9 +315,13 @@ bool vq::runDialogOverOwner(HWND owner, QDialog* dialog) {
     dialog->raise();
     dialog->activateWindow();
     loop.exec();
-    if (ownerWasEnabled && ::IsWindow(owner))
-        ::EnableWindow(owner, TRUE);
     return !guard.isNull();
+}
+
+LPARAM vq::keyMessageLParam(const QKeyEvent* e)
+{
+    bool up = e->type() == QEvent::KeyRelease;
+    return 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (up ? (3L << 30) : 0);
 }
 
 bool vq::isHeadless()

@@ -15,6 +15,7 @@
 class QApplication;
 class QDialog;
 class QEvent;
+class QKeyEvent;
 class QWidget;
 
 namespace vq {
@@ -59,6 +60,9 @@ void dialogBaseUnits(int pointSize, int& baseX, int& baseY);
 // The Windows virtual-key code of a Qt key, 0 when there is none.
 UINT virtualKeyOf(int qtKey);
 int qtKeyOf(UINT vk);
+// The lParam of the key message for a Qt key event: a repeat count of 1, bit 30 when the key was
+// down already (auto-repeat), bits 30 and 31 when it comes up.
+LPARAM keyMessageLParam(const QKeyEvent* e);
 
 // While an input event is being routed, GetKeyState answers from its modifiers
 // (Qt's own query does not see the modifiers of an event sent by the program).

@@ -590,16 +590,13 @@ bool ScriptedDriver::act(CWnd& window, const ScriptedAction& a)
         return false;
     }
     QWidget* w = ctrl->widget();
-    // A person reaches only what is shown and enabled, in a window a modal dialog does not block.
-    if (a.kind != ScriptedAction::CloseBox && !isReachable(w)) {
-        fail(std::string(kindName(a.kind)) + ": control " + std::to_string(a.controlId) + " of " + where +
-             " is hidden or disabled");
-        return false;
-    }
     auto cannot = [&](const char* why) {
         fail(std::string(kindName(a.kind)) + ": control " + std::to_string(a.controlId) + " of " + where + " " + why);
         return false;
     };
+    // A person reaches only what is shown and enabled, in a window a modal dialog does not block.
+    if (a.kind != ScriptedAction::CloseBox && !isReachable(w))
+        return cannot("is hidden or disabled");
     switch (a.kind) {
     case ScriptedAction::Click:
         if (auto* b = dynamic_cast<QAbstractButton*>(w))

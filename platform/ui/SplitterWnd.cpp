@@ -102,44 +102,31 @@ void CSplitterWnd::GetRowInfo(int row, int& cyCur, int& cyMin) const
 // shown track takes the rest; bars stand between shown tracks.
 void CSplitterWnd::layoutTracks(std::vector<Track>& tracks, int total)
 {
-    size_t n = tracks.size();
-    std::vector<bool> shown(n);
-    for (size_t i = 0; i < n; ++i)
-        shown[i] = tracks[i].ideal >= tracks[i].minimum;
-    std::vector<int> size(n, 0);
-    for (size_t i = 0; i < n; ++i)
-        if (shown[i])
-            size[i] = std::max(0, tracks[i].ideal);
-    for (size_t i = 0; i < n; ++i) {
-        if (shown[i])
+    for (Track& t : tracks)
+        t.current = t.shown() ? std::max(0, t.ideal) : 0;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (tracks[i].shown())
             continue;
-        int give = std::max(0, tracks[i].ideal);
-        long left = -1, right = -1;
-        for (long j = static_cast<long>(i) - 1; j >= 0 && left < 0; --j)
-            if (shown[static_cast<size_t>(j)])
-                left = j;
-        for (size_t j = i + 1; j < n && right < 0; ++j)
-            if (shown[j])
-                right = static_cast<long>(j);
-        long to = left >= 0 ? left : right;
-        if (to >= 0)
-            size[static_cast<size_t>(to)] += give;
+        Track* to = nullptr;
+        for (size_t j = i; j-- > 0 && !to;)
+            if (tracks[j].shown())
+                to = &tracks[j];
+        for (size_t j = i + 1; j < tracks.size() && !to; ++j)
+            if (tracks[j].shown())
+                to = &tracks[j];
+        if (to)
+            to->current += std::max(0, tracks[i].ideal);
     }
-    long last = -1;
-    int used = 0, count = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (shown[i]) {
-            last = static_cast<long>(i);
-            ++count;
+    Track* last = nullptr;
+    int used = 0; // by the shown tracks before the last and the bars after them
+    for (Track& t : tracks)
+        if (t.shown()) {
+            if (last)
+                used += last->current + kBarWidth;
+            last = &t;
         }
-    int bars = std::max(0, count - 1) * kBarWidth;
-    for (size_t i = 0; i < n; ++i)
-        if (shown[i] && static_cast<long>(i) != last)
-            used += size[i];
-    if (last >= 0)
-        size[static_cast<size_t>(last)] = std::max(0, total - used - bars);
-    for (size_t i = 0; i < n; ++i)
-        tracks[i].current = size[i];
+    if (last)
+        last->current = std::max(0, total - used);
 }
 
 void CSplitterWnd::RecalcLayout()
@@ -154,11 +141,11 @@ void CSplitterWnd::RecalcLayout()
     int y = 0;
     for (int r = 0; r < m_nRows; ++r) {
         const Track& row = m_rows[static_cast<size_t>(r)];
-        bool rowShown = row.ideal >= row.minimum;
+        bool rowShown = row.shown();
         int x = 0;
         for (int c = 0; c < m_nCols; ++c) {
             const Track& col = m_cols[static_cast<size_t>(c)];
-            bool shown = rowShown && col.ideal >= col.minimum;
+            bool shown = rowShown && col.shown();
             if (CWnd* pane = GetPane(r, c)) {
                 if (shown) {
                     pane->MoveWindow(x, y, col.current, row.current);

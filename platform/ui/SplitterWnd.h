@@ -45,6 +45,8 @@ private:
         int ideal = 0;
         int minimum = 0;
         int current = 0;
+        // A track whose ideal size is below its minimum is collapsed.
+        bool shown() const { return ideal >= minimum; }
     };
     static void layoutTracks(std::vector<Track>& tracks, int total);
 

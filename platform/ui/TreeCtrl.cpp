@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Dc.h"
@@ -34,6 +33,7 @@ struct Node {
     Node* parent = nullptr;
     std::vector<Node*> children;
     size_t row = 0; // index in the parent's children
+    size_t shownRow = 0; // index in the visible rows when they were last laid out
     int depth = 0;  // 1 for the top level
     std::string text;
     int image = -1;
@@ -44,6 +44,17 @@ struct Node {
 };
 
 HTREEITEM handleOf(const Node* n) { return n ? reinterpret_cast<HTREEITEM>(n->id) : nullptr; }
+
+// The item as notifications describe it: its handle, state and data.
+TVITEM itemInfo(const Node* n)
+{
+    TVITEM item;
+    item.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
+    item.hItem = handleOf(n);
+    item.state = n->state;
+    item.lParam = n->lParam;
+    return item;
+}
 
 class TreeWidget;
 
@@ -377,10 +388,7 @@ public:
         NMTREEVIEW nm;
         nm.hdr = {hwnd(), ctrlId, code};
         nm.action = expanding ? TVE_EXPAND : TVE_COLLAPSE;
-        nm.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
-        nm.itemNew.hItem = handleOf(n);
-        nm.itemNew.state = n->state;
-        nm.itemNew.lParam = n->lParam;
+        nm.itemNew = itemInfo(n);
         return notify(nm.hdr) == 0;
     }
 
@@ -415,26 +423,22 @@ public:
         if (m_rowsDirty) {
             m_rows.clear();
             m_rows.reserve(m_count);
-            for (Node* n = m_root.children.empty() ? nullptr : m_root.children.front(); n; n = nextVisible(n))
+            for (Node* n = m_root.children.empty() ? nullptr : m_root.children.front(); n;
+                 n = nextVisible(n)) {
+                n->shownRow = m_rows.size();
                 m_rows.push_back(n);
-            m_rowIndexDirty = true;
+            }
             m_rowsDirty = false;
             const_cast<TreeWidget*>(this)->updateScrollRange();
         }
         return m_rows;
     }
 
+    // A hidden item keeps the row it had when last shown: it is its row only if the row still holds it.
     int rowOf(const Node* n) const
     {
         const auto& rows = visibleRows();
-        if (m_rowIndexDirty) {
-            m_rowIndex.clear();
-            for (size_t i = 0; i < rows.size(); ++i)
-                m_rowIndex[rows[i]] = static_cast<int>(i);
-            m_rowIndexDirty = false;
-        }
-        auto it = m_rowIndex.find(n);
-        return it == m_rowIndex.end() ? -1 : it->second;
+        return n->shownRow < rows.size() && rows[n->shownRow] == n ? static_cast<int>(n->shownRow) : -1;
     }
 
     int rowHeight() const
@@ -522,12 +526,12 @@ public:
 
     // --- Painting -------------------------------------------------------------------------
 
-    QImage renderRow(const Node* n, bool forDrag) const
+    // The item's icon and label on white, for dragging.
+    QImage dragImage(const Node* n) const
     {
-        QSize icon = iconSize();
-        int w = (m_images ? icon.width() + 3 : 0) + labelWidth(n), h = rowHeight();
+        int w = (m_images ? iconSize().width() + 3 : 0) + labelWidth(n), h = rowHeight();
         QImage img(w, h, QImage::Format_ARGB32);
-        img.fill(forDrag ? QColor(255, 255, 255) : QColor(0, 0, 0, 0));
+        img.fill(QColor(255, 255, 255));
         QPainter p(&img);
         drawItem(p, n, 0, 0, false);
         return img;
@@ -682,10 +686,7 @@ public:
                     NMTREEVIEW nm;
                     nm.hdr = {hwnd(), ctrlId, TVN_BEGINDRAG};
                     nm.action = 0;
-                    nm.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
-                    nm.itemNew.hItem = item;
-                    nm.itemNew.state = n->state;
-                    nm.itemNew.lParam = n->lParam;
+                    nm.itemNew = itemInfo(n);
                     nm.ptDrag = POINT{m_pressPos.x(), m_pressPos.y()};
                     notify(nm.hdr);
                 }
@@ -768,18 +769,16 @@ public:
 
     CEdit* beginEdit(HTREEITEM h)
     {
-        Node* n = node(h);
         if (m_editor)
-            endEdit(true);
-        if (!n || !node(h))
+            endEdit(true); // its parent may delete the item
+        Node* n = node(h);
+        if (!n)
             return nullptr;
         NMTVDISPINFO info;
         info.hdr = {hwnd(), ctrlId, TVN_BEGINLABELEDIT};
-        info.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE | TVIF_PARAM;
-        info.item.hItem = h;
+        info.item = itemInfo(n);
+        info.item.mask |= TVIF_TEXT;
         info.item.pszText = n->text.data();
-        info.item.state = n->state;
-        info.item.lParam = n->lParam;
         HWND self = hwnd();
         if (notify(info.hdr) != 0 || fromHandle(self) != this || !node(h))
             return nullptr;
@@ -847,8 +846,6 @@ public:
         });
     }
 
-    CEdit* editor() const { return m_editor.get(); }
-
     CImageList* setImages(CImageList* images)
     {
         CImageList* old = m_images;
@@ -856,8 +853,6 @@ public:
         structureChanged();
         return old;
     }
-    CImageList* images() const { return m_images; }
-    UINT count() const { return static_cast<UINT>(m_count); }
 
 private:
     Node m_root;
@@ -874,9 +869,7 @@ private:
     uintptr_t m_editItem = 0;
     bool m_ending = false;
     mutable std::vector<Node*> m_rows;
-    mutable std::unordered_map<const Node*, int> m_rowIndex;
     mutable bool m_rowsDirty = true;
-    mutable bool m_rowIndexDirty = true;
 };
 
 LRESULT TreeLabelEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -936,7 +929,7 @@ bool TreeWidget::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         result = n != nullptr;
         return true;
     }
-    case TVM_GETCOUNT: result = count(); return true;
+    case TVM_GETCOUNT: result = static_cast<LRESULT>(m_count); return true;
     case TVM_GETVISIBLECOUNT: result = pageRows(); return true;
     case TVM_HITTEST: {
         auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
@@ -972,10 +965,10 @@ bool TreeWidget::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
                      : 0;
         return true;
     case TVM_GETIMAGELIST:
-        result = wParam == static_cast<WPARAM>(TVSIL_NORMAL) ? reinterpret_cast<LRESULT>(images()) : 0;
+        result = wParam == static_cast<WPARAM>(TVSIL_NORMAL) ? reinterpret_cast<LRESULT>(m_images) : 0;
         return true;
     case TVM_EDITLABEL: result = reinterpret_cast<LRESULT>(beginEdit(reinterpret_cast<HTREEITEM>(lParam))); return true;
-    case TVM_GETEDITCONTROL: result = reinterpret_cast<LRESULT>(editor()); return true;
+    case TVM_GETEDITCONTROL: result = reinterpret_cast<LRESULT>(m_editor.get()); return true;
     case TVM_ENDEDITLABELNOW:
         endEdit(!wParam);
         result = TRUE;
@@ -986,7 +979,7 @@ bool TreeWidget::windowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
             result = 0;
             return true;
         }
-        QImage img = renderRow(n, true);
+        QImage img = dragImage(n);
         auto* list = new CImageList;
         list->Create(img.width(), img.height(), ILC_COLOR32, 1, 0);
         list->addImage(img);

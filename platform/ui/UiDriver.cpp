@@ -103,13 +103,8 @@ int vq::showMessageBox(const MessageBoxRequest& request, LPCSTR caption, CWnd* o
     if (g_driver) {
         // The owner is disabled while the box is up, as with a real box.
         CWnd* boxOwner = CWnd::GetSafeOwner(owner);
-        bool ownerWasEnabled = boxOwner && boxOwner->IsWindowEnabled();
-        if (ownerWasEnabled)
-            boxOwner->EnableWindow(FALSE);
-        int answer = g_driver->messageBox(request);
-        if (ownerWasEnabled && boxOwner->IsWindow())
-            boxOwner->EnableWindow(TRUE);
-        return answer;
+        OwnerDisabled disabled(boxOwner ? boxOwner->GetSafeHwnd() : nullptr);
+        return g_driver->messageBox(request);
     }
     return realMessageBox(request, caption, owner);
 }

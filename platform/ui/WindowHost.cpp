@@ -304,8 +304,7 @@ bool WindowHost::routeEvent(QEvent* e, const std::function<bool(QEvent*)>& base)
         if (vk == 0 || (up && k->isAutoRepeat()))
             return base(e);
         EventModifiers modifiers(k->modifiers());
-        LPARAM lParam = 1 | (k->isAutoRepeat() ? (1L << 30) : 0) | (up ? (3L << 30) : 0);
-        callWindowProc(w, up ? WM_KEYUP : WM_KEYDOWN, vk, lParam, [&]() -> LRESULT {
+        callWindowProc(w, up ? WM_KEYUP : WM_KEYDOWN, vk, keyMessageLParam(k), [&]() -> LRESULT {
             base(e);
             return 0;
         });

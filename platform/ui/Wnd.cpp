@@ -602,10 +602,7 @@ CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
         *pWndTop = nullptr;
     if (pParent && pParent->m_hWnd && pParent->host())
         return pParent->GetTopLevelParent();
-    CWnd* owner = AfxGetMainWnd();
-    if (!owner || !owner->host())
-        return nullptr;
-    owner = owner->GetTopLevelParent();
+    CWnd* owner = vq::modelessOwner(nullptr);
     // Without a parent: the innermost modal window running over the main window, as Win32's last
     // active popup, so that a box or dialog of a step started from a modal dialog disables that dialog.
     for (bool deeper = true; deeper && owner;) {
@@ -620,6 +617,20 @@ CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
         }
     }
     return owner;
+}
+
+vq::OwnerDisabled::OwnerDisabled(HWND owner)
+{
+    if (owner && ::IsWindow(owner) && ::IsWindowEnabled(owner)) {
+        m_owner = owner;
+        ::EnableWindow(owner, FALSE);
+    }
+}
+
+vq::OwnerDisabled::~OwnerDisabled()
+{
+    if (m_owner && ::IsWindow(m_owner))
+        ::EnableWindow(m_owner, TRUE);
 }
 
 CWnd* vq::modelessOwner(CWnd* pParent)

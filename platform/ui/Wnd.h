@@ -225,6 +225,19 @@ private:
 namespace vq {
 // The owner of a modeless window: the parent's top-level window, or the main window.
 CWnd* modelessOwner(CWnd* pParent);
+
+// The owner disabled while this lives, as under a modal window; enabled again at the end when it was
+// enabled and still exists. It is known by its handle: its window object may go meanwhile.
+class OwnerDisabled {
+public:
+    explicit OwnerDisabled(HWND owner);
+    ~OwnerDisabled();
+    OwnerDisabled(const OwnerDisabled&) = delete;
+    OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+
+private:
+    HWND m_owner = nullptr; // NULL when it was not enabled
+};
 } // namespace vq
 
 // Releases the mouse capture.

@@ -94,13 +94,6 @@ protected:
         frame->DestroyWindow();
         vq::test::settle();
     }
-    void act(CWnd& w, vq::ScriptedDriver::Script& s)
-    {
-        for (const vq::ScriptedAction& a : s.actions)
-            driver.act(w, a);
-        s.actions.clear();
-    }
-
     vq::ScopedResources resources{vq::ResourceOwner::Host, inputResources()};
     vq::test::Driver driver;
     CFrameWnd* frame = nullptr;
@@ -112,13 +105,13 @@ TEST_F(InputTest, AnAcceleratorFiresOnlyAfterTheFocusWindowAndItsViewLetTheKeyPa
     vq::ScriptedDriver::Script s;
     view->editor.SetFocus();
     s.key(VK_F1 + 4);
-    act(*view, s);
+    driver.run(*view, s);
     EXPECT_EQ(log(), (std::vector<std::string>{"editor F5"}));
 
     log().clear();
     view->SetFocus();
     s.key(VK_F1 + 4).key(VK_F1 + 4, MK_SHIFT).key(VK_F1 + 4, MK_CONTROL);
-    act(*view, s);
+    driver.run(*view, s);
     // The modifiers must match exactly: Ctrl+F5 is no accelerator and reaches the view as a key.
     // The release of an accelerator's key still comes, as on Win32.
     EXPECT_EQ(log(), (std::vector<std::string>{"refresh", "keyup 116", "shift refresh", "keyup 116", "keydown 116",
@@ -129,7 +122,7 @@ TEST_F(InputTest, GetKeyStateAnswersFromTheMouseEventBeingHandled)
 {
     vq::ScriptedDriver::Script s;
     s.clickAt(0, POINT{50, 50}, MK_SHIFT).clickAt(0, POINT{50, 50}, MK_CONTROL).clickAt(0, POINT{50, 50});
-    act(*view, s);
+    driver.run(*view, s);
     EXPECT_EQ(log(), (std::vector<std::string>{"down shift=1 ctrl=0 flags=4", "down shift=0 ctrl=1 flags=8",
                                                "down shift=0 ctrl=0 flags=0"}));
 }
@@ -139,7 +132,7 @@ TEST_F(InputTest, AHeldKeyRepeatsItsPressAndComesUpOnce)
     view->SetFocus();
     vq::ScriptedDriver::Script s;
     s.keyHeld(VK_DOWN, 2);
-    act(*view, s);
+    driver.run(*view, s);
     EXPECT_EQ(log(), (std::vector<std::string>{"keydown 40", "keydown 40 repeat", "keydown 40 repeat", "keyup 40"}));
 }
 

@@ -95,13 +95,6 @@ protected:
         EXPECT_TRUE(tree.GetItemRect(h, r, TRUE));
         return POINT{r.CenterPoint().x, r.CenterPoint().y};
     }
-    void run(vq::ScriptedDriver::Script& s)
-    {
-        for (const vq::ScriptedAction& a : s.actions)
-            driver.act(tree, a);
-        s.actions.clear();
-    }
-
     vq::test::Driver driver;
     TreeParent* parent = nullptr;
     CTreeCtrl tree;
@@ -193,16 +186,16 @@ TEST_F(TreeCtrlTest, TheFocusMakesNoCaretAndTheFirstNavigationKeyDoes)
     EXPECT_EQ(state(), "{}/-");
     vq::ScriptedDriver::Script s;
     s.key(VK_DOWN);
-    run(s);
+    driver.run(tree, s);
     EXPECT_EQ(state(), "{P}/P");
     s.key(VK_DOWN).key(VK_END);
-    run(s);
+    driver.run(tree, s);
     EXPECT_EQ(state(), "{Z}/Z");
     s.key(VK_LEFT).key(VK_UP).key(VK_LEFT); // Z has no parent; q1 goes up to Q
-    run(s);
+    driver.run(tree, s);
     EXPECT_EQ(state(), "{Q}/Q");
     s.key(VK_LEFT); // collapses Q
-    run(s);
+    driver.run(tree, s);
     EXPECT_EQ(visible(), "PabcQZ");
 }
 
@@ -235,7 +228,7 @@ TEST_F(TreeCtrlTest, HitTestZonesAndTheDefaultClick)
         EXPECT_EQ(flags, c.flags);
         vq::ScriptedDriver::Script s;
         s.clickAt(0, c.p);
-        run(s);
+        driver.run(tree, s);
         EXPECT_EQ(visible(), c.visible);
         if (c.flags == TVHT_ONITEMLABEL) {
             EXPECT_EQ(state(), "{b}/b");
@@ -246,7 +239,7 @@ TEST_F(TreeCtrlTest, HitTestZonesAndTheDefaultClick)
     // A right click asks the parent at the button's release.
     vq::ScriptedDriver::Script s;
     s.rightClickAt(0, labelCentre(item["Z"]));
-    run(s);
+    driver.run(tree, s);
     EXPECT_EQ(parent->notes.back(), "right click");
 }
 
@@ -256,7 +249,7 @@ TEST_F(TreeCtrlTest, ADragStartsPastTheDragDistanceWithTheButtonHeld)
     vq::ScriptedDriver::Script s;
     s.mousePress(0, b).mouseMove(0, POINT{b.x + 2, b.y}).mouseMove(0, POINT{b.x + 6, b.y + 3});
     s.mouseMove(0, POINT{b.x + 20, b.y + 20}).mouseRelease(0, POINT{b.x + 20, b.y + 20});
-    run(s);
+    driver.run(tree, s);
     EXPECT_EQ(parent->notes, (std::vector<std::string>{"begin drag b"}));
 }
 
@@ -267,11 +260,8 @@ TEST_F(TreeCtrlTest, LabelEditingEndsWithEnterOrEscape)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(tree.GetEditControl(), edit);
     vq::ScriptedDriver::Script s;
-    s.setText(0, "alpha");
-    driver.act(*edit, s.actions[0]);
-    s.actions.clear();
-    s.key(VK_RETURN);
-    driver.act(*edit, s.actions[0]);
+    s.setText(0, "alpha").key(VK_RETURN);
+    driver.run(*edit, s);
     EXPECT_EQ(tree.GetEditControl(), nullptr);
     EXPECT_EQ(name(item["a"]), "alpha");
 

@@ -21,6 +21,13 @@ public:
     {
         setFailureHandler([](const std::string& m) { ADD_FAILURE() << "UI driver: " << m; });
     }
+    // Performs the script's actions on the window one after another, and empties the script.
+    void run(CWnd& window, Script& script)
+    {
+        for (const ScriptedAction& a : script.actions)
+            act(window, a);
+        script.actions.clear();
+    }
 };
 
 // Runs posted messages and pending events, and deletes the widgets of destroyed windows.
