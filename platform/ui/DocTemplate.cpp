@@ -289,19 +289,26 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVi
         delete doc;
         return nullptr;
     }
-    if (!lpszPathName) {
-        SetDefaultTitle(doc);
-        if (!doc->OnNewDocument()) {
-            frame->DestroyWindow(); // its views go, and the document with the last one
-            return nullptr;
+    // A failure, or an exception out of the document's own roads, drops the frame: its views go, and
+    // the document with the last one.
+    BOOL ready = FALSE;
+    try {
+        if (!lpszPathName) {
+            SetDefaultTitle(doc);
+            ready = doc->OnNewDocument();
+        } else {
+            ready = doc->OnOpenDocument(lpszPathName);
         }
-    } else {
-        if (!doc->OnOpenDocument(lpszPathName)) {
-            frame->DestroyWindow();
-            return nullptr;
-        }
-        doc->SetPathName(lpszPathName);
+    } catch (...) {
+        frame->DestroyWindow();
+        throw;
     }
+    if (!ready) {
+        frame->DestroyWindow();
+        return nullptr;
+    }
+    if (lpszPathName)
+        doc->SetPathName(lpszPathName);
     InitialUpdateFrame(frame, doc, bMakeVisible);
     return doc;
 }

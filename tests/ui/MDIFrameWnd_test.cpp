@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <filesystem>
+#include <utility>
 
 #include "platform/mfc/Resource.h"
 #include "platform/ui/Dc.h"
@@ -42,6 +43,18 @@ std::vector<std::string>& calls()
 
 class SampleDoc : public CDocument {
     DECLARE_DYNCREATE(SampleDoc)
+public:
+    // The next new document throws out of OnNewDocument.
+    static inline bool throwOnNew = false;
+    static inline int alive = 0;
+    SampleDoc() { ++alive; }
+    ~SampleDoc() override { --alive; }
+    BOOL OnNewDocument() override
+    {
+        if (std::exchange(throwOnNew, false))
+            AfxThrowUserException();
+        return CDocument::OnNewDocument();
+    }
 };
 IMPLEMENT_DYNCREATE(SampleDoc, CDocument)
 
@@ -186,6 +199,25 @@ TEST_F(MDIFrameTest, CommandsReachTheActiveChildsActiveViewAndFollowActivation)
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(main->MDIGetActive(), second);
     EXPECT_EQ(app.samples->GetFirstDocPosition() != nullptr, true);
+}
+
+TEST_F(MDIFrameTest, AnExceptionInNewDropsTheChildAndDocumentItMadeAndPassesOn)
+{
+    const int before = SampleDoc::alive;
+    SampleDoc::throwOnNew = true;
+    bool thrown = false;
+    try {
+        app.samples->OpenDocumentFile(nullptr);
+    } catch (CException* e) {
+        thrown = e->IsKindOf(RUNTIME_CLASS(CUserException));
+        e->Delete();
+    }
+    vq::test::settle();
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(SampleDoc::alive, before);
+    EXPECT_TRUE(main->mdiArea()->subWindowList().empty());
+    EXPECT_EQ(app.samples->GetFirstDocPosition(), nullptr);
+    EXPECT_NE(open(), nullptr); // the next New starts clean
 }
 
 TEST_F(MDIFrameTest, AClickOnAControlInAPaneMakesThePaneActiveAndItsChildActive)
