@@ -35,12 +35,6 @@ struct SolverSession {
     ~SolverSession() { theVQLT2App()->TerminateVQN(); }
 };
 
-CString formatValue(double value) {
-    CString s;
-    s.Format("%g", value);
-    return s;
-}
-
 // Whether model project 0 has an element of that name among its direct children.
 BOOL hasInputPower(CVQNWrapper* vqn, LPCSTR name, BOOL& found) {
     CVQNModelProject reference;
@@ -373,10 +367,10 @@ BOOL CVQLT2InitialModel::WriteResultsToExcel(int step) {
             if (step == 0) {
                 excel->SetCellText(r + 1 + b, 11, band);
                 if (measured && b < static_cast<int>(measured->size()))
-                    excel->SetCellText(r + 1 + b, 12, formatValue((*measured)[b]));
+                    excel->SetCellText(r + 1 + b, 12, vq::formatNumber((*measured)[b]));
             }
             if (computed && b < static_cast<int>(computed->size()))
-                excel->SetCellText(r + 1 + b, 13 + step, formatValue((*computed)[b]));
+                excel->SetCellText(r + 1 + b, 13 + step, vq::formatNumber((*computed)[b]));
         }
     }
     if (!vq::selectSheetByName(excel, "VQLT_GRAPH"))

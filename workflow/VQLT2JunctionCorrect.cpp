@@ -32,12 +32,6 @@ constexpr char kUserTDLF[] = "UD_TDLF";
 constexpr double kCutFactor = 1e-20;
 constexpr double kLightPlateMass = 0.001;
 
-CString formatValue(double value) {
-    CString s;
-    s.Format("%g", value);
-    return s;
-}
-
 CString formatMessage(UINT id, LPCSTR argument) {
     CString s;
     s.Format(vq::loadResourceString(id).c_str(), argument);
@@ -271,7 +265,7 @@ void CVQLT2JunctionCorrect::WriteMeasuredCases() {
         const std::vector<double>& row = input->m_deltaSpl[static_cast<size_t>(i)];
         const int count = std::min(bands, static_cast<int>(row.size()));
         for (int b = 0; b < count; ++b)
-            excel->SetCellText(21 + b, column, formatValue(row[static_cast<size_t>(b)]));
+            excel->SetCellText(21 + b, column, vq::formatNumber(row[static_cast<size_t>(b)]));
     }
 }
 

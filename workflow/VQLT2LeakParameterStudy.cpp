@@ -32,12 +32,6 @@ constexpr const char* kOutputSheet = "Leak_OUTPUT";
 constexpr const char* kBlockCaption = "板金ワークシート名";
 constexpr const char* kFullMask = "FULLMASK";
 
-CString formatG(double v) {
-    CString s;
-    s.Format("%g", v);
-    return s;
-}
-
 CString message(UINT id) {
     CString s;
     s.LoadString(id);
@@ -274,7 +268,7 @@ void CVQLT2LeakParameterStudy::WriteLeakSheet(const CStringList& descriptions, c
             excel->SetCellText(block + 4, c, records[q].m_strSurfaceCavity);
             for (size_t b = 0; b < bands && static_cast<size_t>(j) < measured.size(); ++b)
                 if (b < measured[j].size())
-                    excel->SetCellText(block + 29 + static_cast<int>(b), c, formatG(measured[j][b]));
+                    excel->SetCellText(block + 29 + static_cast<int>(b), c, vq::formatNumber(measured[j][b]));
             ++c;
         }
         block += kBlockRows;
@@ -413,8 +407,8 @@ void CVQLT2LeakParameterStudy::WriteOutputSheet(int band, const CVQLT2Matrix& sp
                 if (static_cast<size_t>(k) >= spl.size() || static_cast<size_t>(k) >= widths.size())
                     continue;
                 for (int b = band < 0 ? 0 : band; b < (band < 0 ? bands : band + 1); ++b) {
-                    excel->SetCellText(block + 7 + b, c, formatG(widths[k][b]));
-                    excel->SetCellText(block + 29 + b, c, formatG(spl[k][b]));
+                    excel->SetCellText(block + 7 + b, c, vq::formatNumber(widths[k][b]));
+                    excel->SetCellText(block + 29 + b, c, vq::formatNumber(spl[k][b]));
                 }
             }
     }
@@ -803,7 +797,8 @@ void CVQLT2LeakParameterStudy::FillLeakWidthRows(CVQNRBLeak& record, const std::
     record.SetFuncCount(bands);
     for (int b = 0; b < bands; ++b) {
         record.GetFuncFreq(b) = GetBandText(b);
-        record.GetFuncWidthValue(b) = formatG(static_cast<size_t>(b) < widths.size() ? widths[b] : 0.0);
+        record.GetFuncWidthValue(b) =
+            vq::formatNumber(static_cast<size_t>(b) < widths.size() ? widths[b] : 0.0);
     }
 }
 

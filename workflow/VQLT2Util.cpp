@@ -67,9 +67,7 @@ bool scanWord(const char*& p, std::string& out) {
 }
 
 CString cellNumber(double value) {
-    CString text;
-    text.Format("%g", value);
-    return text;
+    return vq::formatNumber(value);
 }
 
 CString cellNumber(int value) {
@@ -109,6 +107,12 @@ void dumpRows(const std::vector<std::vector<T>>& table, LPCSTR title, const CStr
 } // namespace
 
 namespace vq {
+
+CString formatNumber(double value) {
+    CString text;
+    text.Format("%g", value);
+    return text;
+}
 
 BOOL copyFileWhole(LPCSTR from, LPCSTR to) {
     struct stat source {};
