@@ -38,10 +38,6 @@ CString formatMessage(UINT id, LPCSTR argument) {
     return s;
 }
 
-CString entryAt(const CStringList& list, int k) {
-    return vq::listEntry(list, k);
-}
-
 std::vector<double> toVector(const CQoArray<double>& values) {
     std::vector<double> v(static_cast<size_t>(values.GetSize()));
     for (int i = 0; i < values.GetSize(); ++i)
@@ -258,7 +254,7 @@ void CVQLT2JunctionCorrect::WriteMeasuredCases() {
     for (POSITION pos = input->m_listInputPower.GetHeadPosition(); pos; ++i) {
         const int column = 3 + i;
         excel->SetCellText(17, column, vq::cleanCaseName(input->m_listInputPower.GetNext(pos)));
-        excel->SetCellText(18, column, entryAt(input->m_listTarget, i));
+        excel->SetCellText(18, column, vq::listEntry(input->m_listTarget, i));
         if (i >= static_cast<int>(input->m_deltaSpl.size()))
             continue;
         // A shorter row leaves its last cells for the engineer (the sheet's read asks for them).
@@ -537,7 +533,7 @@ void CVQLT2JunctionCorrect::SelectChangedCavities(CQoArray<int>& positions, cons
 
 void CVQLT2JunctionCorrect::ListChangedCavities(const CQoArray<int>& positions) {
     for (int j = 0; j < positions.GetSize(); ++j)
-        m_listChanged.AddTail(entryAt(m_listCavity, positions[j]));
+        m_listChanged.AddTail(vq::listEntry(m_listCavity, positions[j]));
 }
 
 // The cavity pairs, their stage factors in every band in both models, and the ASEA updates of both.
@@ -712,7 +708,7 @@ void CVQLT2JunctionCorrect::ScaleTDLF(CQoArray<double>& result, const CQoArray<d
 // Only a cavity whose computed difference stays below the measured one gets more damping.
 double CVQLT2JunctionCorrect::GetTDLFFactor(const CQoArray<double>& measured,
                                             const CQoArray<double>& computed, int changed) {
-    const CString name = entryAt(m_listChanged, changed);
+    const CString name = vq::listEntry(m_listChanged, changed);
     double sum = 0.0;
     int count = 0;
     int i = 0;
