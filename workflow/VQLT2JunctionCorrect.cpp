@@ -668,18 +668,25 @@ BOOL CVQLT2JunctionCorrect::ModifyTDLF(const CQoArray<int>& positions, const Tab
         for (int j = 0; j < changed; ++j)
             m_modTDLF[static_cast<size_t>(j)][static_cast<size_t>(b)] = scaled[j];
     }
+    if (!ApplyUserTDLF(m_listChanged, m_modTDLF))
+        return FALSE;
+    UpdateHSEA(TRUE);
+    return TRUE;
+}
+
+BOOL CVQLT2JunctionCorrect::ApplyUserTDLF(const CStringList& names, const Table& table) {
     CVQNUserData userData;
     if (!AddUserTDLFData(&userData, kUserTDLF))
         return FALSE;
-    int j = 0;
-    for (POSITION pos = m_listChanged.GetHeadPosition(); pos && j < changed; ++j) {
+    const int bands = BandCount();
+    size_t row = 0;
+    for (POSITION pos = names.GetHeadPosition(); pos && row < table.size(); ++row) {
         CQoCOM_DlfFunc function;
-        userData.AddTDlfFunc(m_listChanged.GetNext(pos), &function);
+        userData.AddTDlfFunc(names.GetNext(pos), &function);
         for (int b = 0; b < bands; ++b)
-            function.SetValue(b, m_modTDLF[static_cast<size_t>(j)][static_cast<size_t>(b)]);
+            function.SetValue(b, table[row][static_cast<size_t>(b)]);
     }
     ApplyUserData(kUserTDLF);
-    UpdateHSEA(TRUE);
     return TRUE;
 }
 
@@ -779,17 +786,8 @@ BOOL CVQLT2JunctionCorrect::BuildFinalModel() {
     const int bands = BandCount();
     if (!m_modTDLF.empty()) {
         BuildFinalTDLF(m_finalTDLF, m_listFinalTDLF);
-        CVQNUserData userData;
-        if (!AddUserTDLFData(&userData, kUserTDLF))
+        if (!ApplyUserTDLF(m_listFinalTDLF, m_finalTDLF))
             return FALSE;
-        int q = 0;
-        for (POSITION pos = m_listFinalTDLF.GetHeadPosition(); pos; ++q) {
-            CQoCOM_DlfFunc function;
-            userData.AddTDlfFunc(m_listFinalTDLF.GetNext(pos), &function);
-            for (int b = 0; b < bands; ++b)
-                function.SetValue(b, m_finalTDLF[static_cast<size_t>(q)][static_cast<size_t>(b)]);
-        }
-        ApplyUserData(kUserTDLF);
     }
     if (!vqn->CopyModelProject(0, kModelName, TRUE, FALSE))
         return FALSE;
