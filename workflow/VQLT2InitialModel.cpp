@@ -47,6 +47,26 @@ BOOL hasInputPower(CVQNWrapper* vqn, LPCSTR name, BOOL& found) {
 
 } // namespace
 
+vq::TrimVisit vq::visitTrimsBetween(CVQNWrapper* vqn, int model, LPCSTR cavity, LPCSTR surfaceCavity,
+                                    const std::function<TrimVisit(CQoCOM_Trims&)>& visit) {
+    CVQNModelProject project;
+    CVQNASEAData asea;
+    CQoCOM_TrimDB trimDB;
+    if (!vqn->FindModelProject(model, &project) || !project.GetASEAData(&asea) ||
+        !asea.GetTrimDatabase(&trimDB))
+        return TrimVisit::Failed;
+    CQoSubsystemTable plates;
+    project.GetPlatesConnectingWithCavity2(cavity, surfaceCavity, &plates);
+    for (int p = 0; p < plates.GetCount(); ++p) {
+        CQoCOM_Trims trims;
+        if (!trimDB.GetTrims(plates[p], &trims))
+            return TrimVisit::Failed;
+        if (TrimVisit answer = visit(trims); answer != TrimVisit::Next)
+            return answer;
+    }
+    return TrimVisit::Next;
+}
+
 CString vq::fileNamePart(const CString& text) {
     CString s = text;
     for (int i = 0; i < s.GetLength(); ++i) {
@@ -289,18 +309,7 @@ BOOL CVQLT2InitialModel::CopyModelWithLeaks(const CQoArray<tagVQNRBLeak>& record
 }
 
 BOOL CVQLT2InitialModel::KeepOnlyLeak(int model, LPCSTR cavity, LPCSTR surfaceCavity, LPCSTR leakName) {
-    CVQNModelProject project;
-    CVQNASEAData asea;
-    CQoCOM_TrimDB trimDB;
-    if (!Solver()->FindModelProject(model, &project) || !project.GetASEAData(&asea) ||
-        !asea.GetTrimDatabase(&trimDB))
-        return FALSE;
-    CQoSubsystemTable plates;
-    project.GetPlatesConnectingWithCavity2(cavity, surfaceCavity, &plates);
-    for (int p = 0; p < plates.GetCount(); ++p) {
-        CQoCOM_Trims trims;
-        if (!trimDB.GetTrims(plates[p], &trims))
-            return FALSE;
+    auto keepOnly = [leakName](CQoCOM_Trims& trims) {
         // Without a leak of that name every leak goes ("FULLMASK" seals the plates fully).
         CQoCOM_Leak kept;
         const BOOL keepOne = trims.GetLeakFromName(leakName, &kept);
@@ -309,12 +318,13 @@ BOOL CVQLT2InitialModel::KeepOnlyLeak(int model, LPCSTR cavity, LPCSTR surfaceCa
         for (int i = trims.GetLeakCount() - 1; i >= 0; --i) {
             CQoCOM_Leak leak;
             if (!trims.GetLeak(i, &leak))
-                return FALSE;
+                return vq::TrimVisit::Failed;
             if (!keepOne || leak.GetName() != keep)
                 trims.DeleteLeak(i);
         }
-    }
-    return TRUE;
+        return vq::TrimVisit::Next;
+    };
+    return vq::visitTrimsBetween(Solver(), model, cavity, surfaceCavity, keepOnly) != vq::TrimVisit::Failed;
 }
 
 int CVQLT2InitialModel::RecreateWorksheet(LPCSTR name) {

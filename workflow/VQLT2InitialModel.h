@@ -6,11 +6,14 @@
 // reference), stores the computed level differences in the step model, saves
 // the solver project under a step suffix and writes "VQLT_DATA" and
 // "VQLT_GRAPH". One lives for one command.
+#include <functional>
+
 #include "datacore/model/QoArray.h"
 #include "platform/mfc/String.h"
 #include "platform/win32/WinTypes.h"
 #include "workflow/VQLT2InputData.h"
 
+class CQoCOM_Trims;
 class CVQLT2Project;
 class CVQNWrapper;
 struct tagVQNRBLeak;
@@ -66,6 +69,14 @@ private:
 };
 
 namespace vq {
+// What a visitor of the trims between two cavities answers: the next plate, stop here, or give up.
+enum class TrimVisit { Next, Done, Failed };
+// Visits the trims of each plate between the two cavities of a model project, in plate order, until the
+// visitor answers Done or Failed; Next when every plate was visited. Failed also when the model, its
+// trim database or a plate's trims cannot be had.
+TrimVisit visitTrimsBetween(CVQNWrapper* vqn, int model, LPCSTR cavity, LPCSTR surfaceCavity,
+                            const std::function<TrimVisit(CQoCOM_Trims&)>& visit);
+
 // A leak name as it may stand in a file name: '/', control characters and what a Windows share refuses
 // (\\ : * ? " < > |) become '_'.
 CString fileNamePart(const CString& text);

@@ -9,14 +9,11 @@
 #include "app/VQLT2App.h"
 #include "bridges/ExcelWrapper.h"
 #include "bridges/QoCOM_TrimDB.h"
-#include "bridges/VQNModelProject.h"
 #include "bridges/VQNRBLeak.h"
 #include "bridges/VQNRBWorksheet.h"
 #include "bridges/VQNRBWrapper.h"
-#include "bridges/VQNSEAData.h"
 #include "bridges/VQNUserData.h"
 #include "bridges/VQNWrapper.h"
-#include "datacore/model/QoSubsystemTable.h"
 #include "datacore/model/QoTableData.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/ui/WinApp.h"
@@ -486,28 +483,17 @@ BOOL CVQLT2LeakParameterStudy::CalculateSplDifference(int fullMask, int model, L
 
 BOOL CVQLT2LeakParameterStudy::FindLeak(int model, LPCSTR leak, LPCSTR source, LPCSTR target, double* width,
                                         const double* newWidth) {
-    CVQNModelProject project;
-    CVQNASEAData asea;
-    CQoCOM_TrimDB trimDB;
-    if (!Solver()->FindModelProject(model, &project) || !project.GetASEAData(&asea) ||
-        !asea.GetTrimDatabase(&trimDB))
-        return FALSE;
-    CQoSubsystemTable plates;
-    project.GetPlatesConnectingWithCavity2(source, target, &plates);
-    for (int p = 0; p < plates.GetCount(); ++p) {
-        CQoCOM_Trims trims;
-        if (!trimDB.GetTrims(plates[p], &trims))
-            return FALSE;
+    auto find = [&](CQoCOM_Trims& trims) {
         CQoCOM_Leak found;
         if (!trims.GetLeakFromName(leak, &found))
-            continue;
+            return vq::TrimVisit::Next;
         if (newWidth)
             found.SetParams(found.GetDepth(), *newWidth, found.GetLength(), found.GetFlowResistance());
         else if (width)
             *width = found.GetWidth();
-        return TRUE;
-    }
-    return FALSE;
+        return vq::TrimVisit::Done;
+    };
+    return vq::visitTrimsBetween(Solver(), model, source, target, find) == vq::TrimVisit::Done;
 }
 
 double CVQLT2LeakParameterStudy::GetLeakWidth(int model, LPCSTR leak, LPCSTR source, LPCSTR target) {
