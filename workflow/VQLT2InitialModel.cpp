@@ -67,6 +67,14 @@ vq::TrimVisit vq::visitTrimsBetween(CVQNWrapper* vqn, int model, LPCSTR cavity, 
     return TrimVisit::Next;
 }
 
+BOOL vq::importPrePost(CVQNWrapper* vqn, int model, LPCSTR prePostPath, CQoArray<int>* indices) {
+    if (!vqn->ImportVQNRBFromFile(model, prePostPath, indices))
+        return FALSE;
+    vqn->UpdateASEAData(model, FALSE);
+    vqn->UpdateHSEAData(model, TRUE, FALSE);
+    return TRUE;
+}
+
 CString vq::fileNamePart(const CString& text) {
     CString s = text;
     for (int i = 0; i < s.GetLength(); ++i) {
@@ -145,10 +153,8 @@ BOOL CVQLT2InitialModel::CreateNormalModel(int step) {
         const int m = vqn->GetModelProjectCount() - 1;
         CQoArray<int> indices;
         GetCheckedWorksheetIndices(model->m_arrModelWorksheet, indices);
-        if (!vqn->ImportVQNRBFromFile(m, model->GetVQModelPath(), &indices))
+        if (!vq::importPrePost(vqn, m, model->GetVQModelPath(), &indices))
             return FALSE;
-        vqn->UpdateASEAData(m, FALSE);
-        vqn->UpdateHSEAData(m, TRUE, FALSE);
         if (!SolveBaseCases(m, model->m_deltaSpl))
             return FALSE;
         // The step's own solver file is never saved: the build goes to a file of its own.

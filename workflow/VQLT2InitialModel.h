@@ -77,6 +77,11 @@ enum class TrimVisit { Next, Done, Failed };
 TrimVisit visitTrimsBetween(CVQNWrapper* vqn, int model, LPCSTR cavity, LPCSTR surfaceCavity,
                             const std::function<TrimVisit(CQoCOM_Trims&)>& visit);
 
+// Imports the pre/post project into a model project of the solver (only the worksheets of the indices,
+// or all without them), then brings the model's ASEA and HSEA data up to date; FALSE when the import
+// failed, with nothing updated.
+BOOL importPrePost(CVQNWrapper* vqn, int model, LPCSTR prePostPath, CQoArray<int>* indices);
+
 // A leak name as it may stand in a file name: '/', control characters and what a Windows share refuses
 // (\\ : * ? " < > |) become '_'.
 CString fileNamePart(const CString& text);

@@ -19,6 +19,7 @@
 #include "platform/ui/WinApp.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2Doc.h"
+#include "workflow/VQLT2InitialModel.h"
 #include "workflow/VQLT2InputData.h"
 #include "workflow/VQLT2LeakParameterStudy.h"
 #include "workflow/VQLT2Project.h"
@@ -444,10 +445,8 @@ BOOL CVQLT2JunctionCorrect::PrepareModifiedModel() {
     if (!vqn->CopyModelProject(0, kModelName, TRUE, FALSE))
         return FALSE;
     const int m = vqn->GetModelProjectCount() - 1;
-    if (!vqn->ImportVQNRBFromFile(m, m_strVQNRBPath, nullptr))
+    if (!vq::importPrePost(vqn, m, m_strVQNRBPath, nullptr))
         return FALSE;
-    vqn->UpdateASEAData(m, FALSE);
-    vqn->UpdateHSEAData(m, TRUE, FALSE);
     if (!CalculateSplDifferences(m_calSplDiff1))
         return FALSE;
     Dump(m_calSplDiff1, "CalSplDiff1", m_listExcitation);
@@ -910,10 +909,8 @@ BOOL CVQLT2JunctionCorrect::RecalculateFinal() {
     const int m = vqn->GetModelProjectCount() - 1;
     if (m < 0)
         return FALSE;
-    if (!vqn->ImportVQNRBFromFile(m, m_strVQNRBPath, nullptr))
+    if (!vq::importPrePost(vqn, m, m_strVQNRBPath, nullptr))
         return FALSE;
-    vqn->UpdateASEAData(m, FALSE);
-    vqn->UpdateHSEAData(m, TRUE, FALSE);
     if (!CalculateSplDifferences(m_calSplDiffFinal))
         return FALSE;
     Dump(m_calSplDiffFinal, "OUTPUT", m_listExcitation);
