@@ -240,13 +240,7 @@ BOOL CVQLT2InitialModel::SolveBaseCase(int model, CString name, LPCSTR target, C
         if (name.IsEmpty() || !hasInputPower(vqn, name, found) || !found)
             return FALSE;
     }
-    CQoArray<double> reference;
-    reference.SetSize(values.GetSize());
-    if (!SolveAndGetSpl(0, name, target, reference) || !SolveAndGetSpl(model, name, target, values))
-        return FALSE;
-    for (int b = 0; b < values.GetSize(); ++b)
-        values[b] -= reference[b];
-    return TRUE;
+    return SolveSplDifference(0, model, name, target, values);
 }
 
 BOOL CVQLT2InitialModel::SolveCase(int reference, int model, LPCSTR name, LPCSTR target,
@@ -260,6 +254,11 @@ BOOL CVQLT2InitialModel::SolveCase(int reference, int model, LPCSTR name, LPCSTR
         if (!vqn->Add1WInputPowerData(name, name, &data))
             return FALSE;
     }
+    return SolveSplDifference(reference, model, name, target, values);
+}
+
+BOOL CVQLT2InitialModel::SolveSplDifference(int reference, int model, LPCSTR name, LPCSTR target,
+                                            CQoArray<double>& values) {
     CQoArray<double> base;
     base.SetSize(values.GetSize());
     if (!SolveAndGetSpl(reference, name, target, base) || !SolveAndGetSpl(model, name, target, values))

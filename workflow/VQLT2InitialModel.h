@@ -43,6 +43,8 @@ public:
     // The target's level per band under the input power: the stored result, else a solve. FALSE when
     // the level cannot be had for every entry of values.
     BOOL SolveAndGetSpl(int model, LPCSTR name, LPCSTR target, CQoArray<double>& values);
+    // The target's level under the input power in the model minus that in the reference, per band.
+    BOOL SolveSplDifference(int reference, int model, LPCSTR name, LPCSTR target, CQoArray<double>& values);
     // The input-power file of a case name: first an entry whose file name, with or without its
     // extension, is the name, else the first entry containing it; "" when none.
     CString FindInputPowerFile(LPCSTR name);

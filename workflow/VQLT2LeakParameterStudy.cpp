@@ -469,16 +469,7 @@ BOOL CVQLT2LeakParameterStudy::CalculateSplDifference(int fullMask, int model, L
     CVQNUserData data;
     if (!vqn->Add1WInputPowerData(name, source, &data))
         return FALSE;
-    CVQLT2InitialModel builder(m_pProject);
-    CQoArray<double> base, leak;
-    base.SetSize(result.GetSize());
-    leak.SetSize(result.GetSize());
-    if (!builder.SolveAndGetSpl(fullMask, name, target, base) ||
-        !builder.SolveAndGetSpl(model, name, target, leak))
-        return FALSE;
-    for (int j = 0; j < result.GetSize(); ++j)
-        result[j] = leak[j] - base[j];
-    return TRUE;
+    return CVQLT2InitialModel(m_pProject).SolveSplDifference(fullMask, model, name, target, result);
 }
 
 BOOL CVQLT2LeakParameterStudy::FindLeak(int model, LPCSTR leak, LPCSTR source, LPCSTR target, double* width,
