@@ -173,13 +173,7 @@ TEST_F(InitialModel, CheckedIndicesAndLeakNamesInFileNames) {
 }
 
 TEST_F(InitialModel, TheLeakBuildSealsTheReferenceAndSavesOneFilePerLeakCaseWithOnlyThatLeakOpen) {
-    useSamples("vehicle_leak.vqn", "leak.vqnrb", nullptr);
-    project()->m_arrLeak.Add(tagVQNRBLeak{"Dash", "ダッシュグロメット", "エンジンルーム", "車室前部"});
-    project()->m_arrLeak.Add(tagVQNRBLeak{"Door", "フロントドアシール", "車外", "車室前部"});
-    setList(input()->m_listDescription, {"ダッシュグロメット[Dash]", "フロントドアシール[Door]"});
-    setList(input()->m_listInputPower, {"エンジンルーム", "車外"});
-    setList(input()->m_listTarget, {"車室前部", "車室前部"});
-    input()->m_deltaSpl = {std::vector<double>(21, 1.0), std::vector<double>(21, 2.0)};
+    useTwoLeakCases();
     CVQLT2AseaModel* model = addStepZero();
     ASSERT_TRUE(CVQLT2InitialModel(project()).CreateStepModel(0));
     EXPECT_FALSE(solverRunning());

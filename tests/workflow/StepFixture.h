@@ -91,6 +91,17 @@ protected:
         project()->SetModelPrePostPath(model && *model ? (std::string("/elsewhere/") + model).c_str() : "");
         project()->SetLeakMode(model && *model ? 0 : 1);
     }
+    // The leak sample with two leak cases into the front cabin, Dash from the engine room and Door from
+    // outside, measured 1 and 2 dB in every band.
+    void useTwoLeakCases() {
+        useSamples("vehicle_leak.vqn", "leak.vqnrb", nullptr);
+        project()->m_arrLeak.Add(tagVQNRBLeak{"Dash", "ダッシュグロメット", "エンジンルーム", "車室前部"});
+        project()->m_arrLeak.Add(tagVQNRBLeak{"Door", "フロントドアシール", "車外", "車室前部"});
+        setList(input()->m_listDescription, {"ダッシュグロメット[Dash]", "フロントドアシール[Door]"});
+        setList(input()->m_listInputPower, {"エンジンルーム", "車外"});
+        setList(input()->m_listTarget, {"車室前部", "車室前部"});
+        input()->m_deltaSpl = {std::vector<double>(21, 1.0), std::vector<double>(21, 2.0)};
+    }
     // Step model 0 as the runner makes it: the working copies, the project's records.
     CVQLT2AseaModel* addStepZero() {
         CVQLT2AseaModel* m = group()->AddModel();
