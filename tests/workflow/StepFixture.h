@@ -113,6 +113,31 @@ protected:
         m->m_arrLeak.Copy(project()->m_arrLeak);
         return m;
     }
+    // Step 0 of normal mode with one engine case, and step 1 as a correction pass left it: its own
+    // copies "s1.vqn" and "s1.vqnrb" and the VQ model "s1_VQ.vqnrb", no records yet; the workbook with
+    // its result sheets, saved. Copies and sheets already there stay.
+    void useCorrectionStep() {
+        useSamples("vehicle.vqn", "base.vqnrb", "vqmodel.vqnrb");
+        ASSERT_TRUE(project()->LoadWorksheetLists());
+        project()->m_listInputPower.AddTail((docs / "engine.txt").c_str());
+        input()->m_listInputPower.AddTail("engine.txt");
+        input()->m_listTarget.AddTail("車室前部");
+        input()->m_deltaSpl = {std::vector<double>(21, 3.0)};
+        addStepZero();
+        CVQLT2AseaModel* last = group()->AddModel();
+        if (!fs::exists(docs / "s1.vqn")) {
+            fs::copy_file(kSamples / "vehicle.vqn", docs / "s1.vqn");
+            fs::copy_file(kSamples / "base.vqnrb", docs / "s1.vqnrb");
+            fs::copy_file(kSamples / "vqmodel.vqnrb", docs / "s1_VQ.vqnrb");
+        }
+        last->SetVQNPath((docs / "s1.vqn").c_str());
+        last->SetVQNRBPath((docs / "s1.vqnrb").c_str());
+        CExcelWrapper* excel = sheet();
+        for (const char* name : {"VQLT_DATA", "VQLT_GRAPH"})
+            if (excel->FindSheet(name) < 0)
+                excel->AddSheet(name, 1);
+        ASSERT_TRUE(excel->SaveWorkbook(nullptr, 0));
+    }
     // The running Excel client on the workbook with the named sheet current.
     CExcelWrapper* sheet(const char* name = "VQLT_INPUT") {
         CExcelWrapper* excel = app.GetExcelWrapper(workbook().c_str(), 0, FALSE);
