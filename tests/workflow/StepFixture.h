@@ -5,6 +5,7 @@
 // reached through a test's own application object with the scripted driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -49,6 +50,12 @@ inline std::vector<std::string> entries(const CStringList& list) {
     for (POSITION pos = list.GetHeadPosition(); pos;)
         out.push_back(list.GetNext(pos).str());
     return out;
+}
+
+// Whether a companion process of that name runs.
+inline bool companionRunning(const std::string& process) {
+    const std::vector<std::string> running = vq::runningCompanionProcesses();
+    return std::find(running.begin(), running.end(), process) != running.end();
 }
 
 class StepFixture : public ::testing::Test {
