@@ -35,12 +35,6 @@ struct SolverSession {
     ~SolverSession() { theVQLT2App()->TerminateVQN(); }
 };
 
-CString formatValue(double value) {
-    CString s;
-    s.Format("%g", value);
-    return s;
-}
-
 // Whether model project 0 has an element of that name among its direct children.
 BOOL hasInputPower(CVQNWrapper* vqn, LPCSTR name, BOOL& found) {
     CVQNModelProject reference;
@@ -52,6 +46,34 @@ BOOL hasInputPower(CVQNWrapper* vqn, LPCSTR name, BOOL& found) {
 }
 
 } // namespace
+
+vq::TrimVisit vq::visitTrimsBetween(CVQNWrapper* vqn, int model, LPCSTR cavity, LPCSTR surfaceCavity,
+                                    const std::function<TrimVisit(CQoCOM_Trims&)>& visit) {
+    CVQNModelProject project;
+    CVQNASEAData asea;
+    CQoCOM_TrimDB trimDB;
+    if (!vqn->FindModelProject(model, &project) || !project.GetASEAData(&asea) ||
+        !asea.GetTrimDatabase(&trimDB))
+        return TrimVisit::Failed;
+    CQoSubsystemTable plates;
+    project.GetPlatesConnectingWithCavity2(cavity, surfaceCavity, &plates);
+    for (int p = 0; p < plates.GetCount(); ++p) {
+        CQoCOM_Trims trims;
+        if (!trimDB.GetTrims(plates[p], &trims))
+            return TrimVisit::Failed;
+        if (TrimVisit answer = visit(trims); answer != TrimVisit::Next)
+            return answer;
+    }
+    return TrimVisit::Next;
+}
+
+BOOL vq::importPrePost(CVQNWrapper* vqn, int model, LPCSTR prePostPath, CQoArray<int>* indices) {
+    if (!vqn->ImportVQNRBFromFile(model, prePostPath, indices))
+        return FALSE;
+    vqn->UpdateASEAData(model, FALSE);
+    vqn->UpdateHSEAData(model, TRUE, FALSE);
+    return TRUE;
+}
 
 CString vq::fileNamePart(const CString& text) {
     CString s = text;
@@ -131,10 +153,8 @@ BOOL CVQLT2InitialModel::CreateNormalModel(int step) {
         const int m = vqn->GetModelProjectCount() - 1;
         CQoArray<int> indices;
         GetCheckedWorksheetIndices(model->m_arrModelWorksheet, indices);
-        if (!vqn->ImportVQNRBFromFile(m, model->GetVQModelPath(), &indices))
+        if (!vq::importPrePost(vqn, m, model->GetVQModelPath(), &indices))
             return FALSE;
-        vqn->UpdateASEAData(m, FALSE);
-        vqn->UpdateHSEAData(m, TRUE, FALSE);
         if (!SolveBaseCases(m, model->m_deltaSpl))
             return FALSE;
         // The step's own solver file is never saved: the build goes to a file of its own.
@@ -220,13 +240,7 @@ BOOL CVQLT2InitialModel::SolveBaseCase(int model, CString name, LPCSTR target, C
         if (name.IsEmpty() || !hasInputPower(vqn, name, found) || !found)
             return FALSE;
     }
-    CQoArray<double> reference;
-    reference.SetSize(values.GetSize());
-    if (!SolveAndGetSpl(0, name, target, reference) || !SolveAndGetSpl(model, name, target, values))
-        return FALSE;
-    for (int b = 0; b < values.GetSize(); ++b)
-        values[b] -= reference[b];
-    return TRUE;
+    return SolveSplDifference(0, model, name, target, values);
 }
 
 BOOL CVQLT2InitialModel::SolveCase(int reference, int model, LPCSTR name, LPCSTR target,
@@ -240,6 +254,11 @@ BOOL CVQLT2InitialModel::SolveCase(int reference, int model, LPCSTR name, LPCSTR
         if (!vqn->Add1WInputPowerData(name, name, &data))
             return FALSE;
     }
+    return SolveSplDifference(reference, model, name, target, values);
+}
+
+BOOL CVQLT2InitialModel::SolveSplDifference(int reference, int model, LPCSTR name, LPCSTR target,
+                                            CQoArray<double>& values) {
     CQoArray<double> base;
     base.SetSize(values.GetSize());
     if (!SolveAndGetSpl(reference, name, target, base) || !SolveAndGetSpl(model, name, target, values))
@@ -295,18 +314,7 @@ BOOL CVQLT2InitialModel::CopyModelWithLeaks(const CQoArray<tagVQNRBLeak>& record
 }
 
 BOOL CVQLT2InitialModel::KeepOnlyLeak(int model, LPCSTR cavity, LPCSTR surfaceCavity, LPCSTR leakName) {
-    CVQNModelProject project;
-    CVQNASEAData asea;
-    CQoCOM_TrimDB trimDB;
-    if (!Solver()->FindModelProject(model, &project) || !project.GetASEAData(&asea) ||
-        !asea.GetTrimDatabase(&trimDB))
-        return FALSE;
-    CQoSubsystemTable plates;
-    project.GetPlatesConnectingWithCavity2(cavity, surfaceCavity, &plates);
-    for (int p = 0; p < plates.GetCount(); ++p) {
-        CQoCOM_Trims trims;
-        if (!trimDB.GetTrims(plates[p], &trims))
-            return FALSE;
+    auto keepOnly = [leakName](CQoCOM_Trims& trims) {
         // Without a leak of that name every leak goes ("FULLMASK" seals the plates fully).
         CQoCOM_Leak kept;
         const BOOL keepOne = trims.GetLeakFromName(leakName, &kept);
@@ -315,12 +323,13 @@ BOOL CVQLT2InitialModel::KeepOnlyLeak(int model, LPCSTR cavity, LPCSTR surfaceCa
         for (int i = trims.GetLeakCount() - 1; i >= 0; --i) {
             CQoCOM_Leak leak;
             if (!trims.GetLeak(i, &leak))
-                return FALSE;
+                return vq::TrimVisit::Failed;
             if (!keepOne || leak.GetName() != keep)
                 trims.DeleteLeak(i);
         }
-    }
-    return TRUE;
+        return vq::TrimVisit::Next;
+    };
+    return vq::visitTrimsBetween(Solver(), model, cavity, surfaceCavity, keepOnly) != vq::TrimVisit::Failed;
 }
 
 int CVQLT2InitialModel::RecreateWorksheet(LPCSTR name) {
@@ -373,10 +382,10 @@ BOOL CVQLT2InitialModel::WriteResultsToExcel(int step) {
             if (step == 0) {
                 excel->SetCellText(r + 1 + b, 11, band);
                 if (measured && b < static_cast<int>(measured->size()))
-                    excel->SetCellText(r + 1 + b, 12, formatValue((*measured)[b]));
+                    excel->SetCellText(r + 1 + b, 12, vq::formatNumber((*measured)[b]));
             }
             if (computed && b < static_cast<int>(computed->size()))
-                excel->SetCellText(r + 1 + b, 13 + step, formatValue((*computed)[b]));
+                excel->SetCellText(r + 1 + b, 13 + step, vq::formatNumber((*computed)[b]));
         }
     }
     if (!vq::selectSheetByName(excel, "VQLT_GRAPH"))

@@ -6,11 +6,14 @@
 // reference), stores the computed level differences in the step model, saves
 // the solver project under a step suffix and writes "VQLT_DATA" and
 // "VQLT_GRAPH". One lives for one command.
+#include <functional>
+
 #include "datacore/model/QoArray.h"
 #include "platform/mfc/String.h"
 #include "platform/win32/WinTypes.h"
 #include "workflow/VQLT2InputData.h"
 
+class CQoCOM_Trims;
 class CVQLT2Project;
 class CVQNWrapper;
 struct tagVQNRBLeak;
@@ -40,6 +43,8 @@ public:
     // The target's level per band under the input power: the stored result, else a solve. FALSE when
     // the level cannot be had for every entry of values.
     BOOL SolveAndGetSpl(int model, LPCSTR name, LPCSTR target, CQoArray<double>& values);
+    // The target's level under the input power in the model minus that in the reference, per band.
+    BOOL SolveSplDifference(int reference, int model, LPCSTR name, LPCSTR target, CQoArray<double>& values);
     // The input-power file of a case name: first an entry whose file name, with or without its
     // extension, is the name, else the first entry containing it; "" when none.
     CString FindInputPowerFile(LPCSTR name);
@@ -66,6 +71,19 @@ private:
 };
 
 namespace vq {
+// What a visitor of the trims between two cavities answers: the next plate, stop here, or give up.
+enum class TrimVisit { Next, Done, Failed };
+// Visits the trims of each plate between the two cavities of a model project, in plate order, until the
+// visitor answers Done or Failed; Next when every plate was visited. Failed also when the model, its
+// trim database or a plate's trims cannot be had.
+TrimVisit visitTrimsBetween(CVQNWrapper* vqn, int model, LPCSTR cavity, LPCSTR surfaceCavity,
+                            const std::function<TrimVisit(CQoCOM_Trims&)>& visit);
+
+// Imports the pre/post project into a model project of the solver (only the worksheets of the indices,
+// or all without them), then brings the model's ASEA and HSEA data up to date; FALSE when the import
+// failed, with nothing updated.
+BOOL importPrePost(CVQNWrapper* vqn, int model, LPCSTR prePostPath, CQoArray<int>* indices);
+
 // A leak name as it may stand in a file name: '/', control characters and what a Windows share refuses
 // (\\ : * ? " < > |) become '_'.
 CString fileNamePart(const CString& text);

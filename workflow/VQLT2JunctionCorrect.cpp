@@ -19,6 +19,7 @@
 #include "platform/ui/WinApp.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2Doc.h"
+#include "workflow/VQLT2InitialModel.h"
 #include "workflow/VQLT2InputData.h"
 #include "workflow/VQLT2LeakParameterStudy.h"
 #include "workflow/VQLT2Project.h"
@@ -32,20 +33,10 @@ constexpr char kUserTDLF[] = "UD_TDLF";
 constexpr double kCutFactor = 1e-20;
 constexpr double kLightPlateMass = 0.001;
 
-CString formatValue(double value) {
-    CString s;
-    s.Format("%g", value);
-    return s;
-}
-
 CString formatMessage(UINT id, LPCSTR argument) {
     CString s;
     s.Format(vq::loadResourceString(id).c_str(), argument);
     return s;
-}
-
-CString entryAt(const CStringList& list, int k) {
-    return vq::listEntry(list, k);
 }
 
 std::vector<double> toVector(const CQoArray<double>& values) {
@@ -264,14 +255,14 @@ void CVQLT2JunctionCorrect::WriteMeasuredCases() {
     for (POSITION pos = input->m_listInputPower.GetHeadPosition(); pos; ++i) {
         const int column = 3 + i;
         excel->SetCellText(17, column, vq::cleanCaseName(input->m_listInputPower.GetNext(pos)));
-        excel->SetCellText(18, column, entryAt(input->m_listTarget, i));
+        excel->SetCellText(18, column, vq::listEntry(input->m_listTarget, i));
         if (i >= static_cast<int>(input->m_deltaSpl.size()))
             continue;
         // A shorter row leaves its last cells for the engineer (the sheet's read asks for them).
         const std::vector<double>& row = input->m_deltaSpl[static_cast<size_t>(i)];
         const int count = std::min(bands, static_cast<int>(row.size()));
         for (int b = 0; b < count; ++b)
-            excel->SetCellText(21 + b, column, formatValue(row[static_cast<size_t>(b)]));
+            excel->SetCellText(21 + b, column, vq::formatNumber(row[static_cast<size_t>(b)]));
     }
 }
 
@@ -454,10 +445,8 @@ BOOL CVQLT2JunctionCorrect::PrepareModifiedModel() {
     if (!vqn->CopyModelProject(0, kModelName, TRUE, FALSE))
         return FALSE;
     const int m = vqn->GetModelProjectCount() - 1;
-    if (!vqn->ImportVQNRBFromFile(m, m_strVQNRBPath, nullptr))
+    if (!vq::importPrePost(vqn, m, m_strVQNRBPath, nullptr))
         return FALSE;
-    vqn->UpdateASEAData(m, FALSE);
-    vqn->UpdateHSEAData(m, TRUE, FALSE);
     if (!CalculateSplDifferences(m_calSplDiff1))
         return FALSE;
     Dump(m_calSplDiff1, "CalSplDiff1", m_listExcitation);
@@ -543,7 +532,7 @@ void CVQLT2JunctionCorrect::SelectChangedCavities(CQoArray<int>& positions, cons
 
 void CVQLT2JunctionCorrect::ListChangedCavities(const CQoArray<int>& positions) {
     for (int j = 0; j < positions.GetSize(); ++j)
-        m_listChanged.AddTail(entryAt(m_listCavity, positions[j]));
+        m_listChanged.AddTail(vq::listEntry(m_listCavity, positions[j]));
 }
 
 // The cavity pairs, their stage factors in every band in both models, and the ASEA updates of both.
@@ -678,18 +667,25 @@ BOOL CVQLT2JunctionCorrect::ModifyTDLF(const CQoArray<int>& positions, const Tab
         for (int j = 0; j < changed; ++j)
             m_modTDLF[static_cast<size_t>(j)][static_cast<size_t>(b)] = scaled[j];
     }
+    if (!ApplyUserTDLF(m_listChanged, m_modTDLF))
+        return FALSE;
+    UpdateHSEA(TRUE);
+    return TRUE;
+}
+
+BOOL CVQLT2JunctionCorrect::ApplyUserTDLF(const CStringList& names, const Table& table) {
     CVQNUserData userData;
     if (!AddUserTDLFData(&userData, kUserTDLF))
         return FALSE;
-    int j = 0;
-    for (POSITION pos = m_listChanged.GetHeadPosition(); pos && j < changed; ++j) {
+    const int bands = BandCount();
+    size_t row = 0;
+    for (POSITION pos = names.GetHeadPosition(); pos && row < table.size(); ++row) {
         CQoCOM_DlfFunc function;
-        userData.AddTDlfFunc(m_listChanged.GetNext(pos), &function);
+        userData.AddTDlfFunc(names.GetNext(pos), &function);
         for (int b = 0; b < bands; ++b)
-            function.SetValue(b, m_modTDLF[static_cast<size_t>(j)][static_cast<size_t>(b)]);
+            function.SetValue(b, table[row][static_cast<size_t>(b)]);
     }
     ApplyUserData(kUserTDLF);
-    UpdateHSEA(TRUE);
     return TRUE;
 }
 
@@ -718,7 +714,7 @@ void CVQLT2JunctionCorrect::ScaleTDLF(CQoArray<double>& result, const CQoArray<d
 // Only a cavity whose computed difference stays below the measured one gets more damping.
 double CVQLT2JunctionCorrect::GetTDLFFactor(const CQoArray<double>& measured,
                                             const CQoArray<double>& computed, int changed) {
-    const CString name = entryAt(m_listChanged, changed);
+    const CString name = vq::listEntry(m_listChanged, changed);
     double sum = 0.0;
     int count = 0;
     int i = 0;
@@ -789,17 +785,8 @@ BOOL CVQLT2JunctionCorrect::BuildFinalModel() {
     const int bands = BandCount();
     if (!m_modTDLF.empty()) {
         BuildFinalTDLF(m_finalTDLF, m_listFinalTDLF);
-        CVQNUserData userData;
-        if (!AddUserTDLFData(&userData, kUserTDLF))
+        if (!ApplyUserTDLF(m_listFinalTDLF, m_finalTDLF))
             return FALSE;
-        int q = 0;
-        for (POSITION pos = m_listFinalTDLF.GetHeadPosition(); pos; ++q) {
-            CQoCOM_DlfFunc function;
-            userData.AddTDlfFunc(m_listFinalTDLF.GetNext(pos), &function);
-            for (int b = 0; b < bands; ++b)
-                function.SetValue(b, m_finalTDLF[static_cast<size_t>(q)][static_cast<size_t>(b)]);
-        }
-        ApplyUserData(kUserTDLF);
     }
     if (!vqn->CopyModelProject(0, kModelName, TRUE, FALSE))
         return FALSE;
@@ -922,10 +909,8 @@ BOOL CVQLT2JunctionCorrect::RecalculateFinal() {
     const int m = vqn->GetModelProjectCount() - 1;
     if (m < 0)
         return FALSE;
-    if (!vqn->ImportVQNRBFromFile(m, m_strVQNRBPath, nullptr))
+    if (!vq::importPrePost(vqn, m, m_strVQNRBPath, nullptr))
         return FALSE;
-    vqn->UpdateASEAData(m, FALSE);
-    vqn->UpdateHSEAData(m, TRUE, FALSE);
     if (!CalculateSplDifferences(m_calSplDiffFinal))
         return FALSE;
     Dump(m_calSplDiffFinal, "OUTPUT", m_listExcitation);

@@ -138,6 +138,9 @@ public:
 private:
     CVQNWrapper* Solver(LPCSTR path = nullptr) const;
     BOOL ApplyAllCavityPairFactors();
+    // Model 0's user-defined TDLF data "UD_TDLF" made of one function per named row of the table, then
+    // applied; FALSE when the data cannot be added.
+    BOOL ApplyUserTDLF(const CStringList& names, const Table& table);
     // The open workbook with "Jct_INPUT" current; NULL when the workbook has no such sheet.
     CExcelWrapper* InputSheet(BOOL visible = FALSE) const;
     // Value b of every measured column of the table.

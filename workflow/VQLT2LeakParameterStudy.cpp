@@ -9,14 +9,11 @@
 #include "app/VQLT2App.h"
 #include "bridges/ExcelWrapper.h"
 #include "bridges/QoCOM_TrimDB.h"
-#include "bridges/VQNModelProject.h"
 #include "bridges/VQNRBLeak.h"
 #include "bridges/VQNRBWorksheet.h"
 #include "bridges/VQNRBWrapper.h"
-#include "bridges/VQNSEAData.h"
 #include "bridges/VQNUserData.h"
 #include "bridges/VQNWrapper.h"
-#include "datacore/model/QoSubsystemTable.h"
 #include "datacore/model/QoTableData.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/ui/WinApp.h"
@@ -31,12 +28,6 @@ constexpr const char* kInputSheet = "Leak_INPUT";
 constexpr const char* kOutputSheet = "Leak_OUTPUT";
 constexpr const char* kBlockCaption = "板金ワークシート名";
 constexpr const char* kFullMask = "FULLMASK";
-
-CString formatG(double v) {
-    CString s;
-    s.Format("%g", v);
-    return s;
-}
 
 CString message(UINT id) {
     CString s;
@@ -274,7 +265,7 @@ void CVQLT2LeakParameterStudy::WriteLeakSheet(const CStringList& descriptions, c
             excel->SetCellText(block + 4, c, records[q].m_strSurfaceCavity);
             for (size_t b = 0; b < bands && static_cast<size_t>(j) < measured.size(); ++b)
                 if (b < measured[j].size())
-                    excel->SetCellText(block + 29 + static_cast<int>(b), c, formatG(measured[j][b]));
+                    excel->SetCellText(block + 29 + static_cast<int>(b), c, vq::formatNumber(measured[j][b]));
             ++c;
         }
         block += kBlockRows;
@@ -413,8 +404,8 @@ void CVQLT2LeakParameterStudy::WriteOutputSheet(int band, const CVQLT2Matrix& sp
                 if (static_cast<size_t>(k) >= spl.size() || static_cast<size_t>(k) >= widths.size())
                     continue;
                 for (int b = band < 0 ? 0 : band; b < (band < 0 ? bands : band + 1); ++b) {
-                    excel->SetCellText(block + 7 + b, c, formatG(widths[k][b]));
-                    excel->SetCellText(block + 29 + b, c, formatG(spl[k][b]));
+                    excel->SetCellText(block + 7 + b, c, vq::formatNumber(widths[k][b]));
+                    excel->SetCellText(block + 29 + b, c, vq::formatNumber(spl[k][b]));
                 }
             }
     }
@@ -478,42 +469,22 @@ BOOL CVQLT2LeakParameterStudy::CalculateSplDifference(int fullMask, int model, L
     CVQNUserData data;
     if (!vqn->Add1WInputPowerData(name, source, &data))
         return FALSE;
-    CVQLT2InitialModel builder(m_pProject);
-    CQoArray<double> base, leak;
-    base.SetSize(result.GetSize());
-    leak.SetSize(result.GetSize());
-    if (!builder.SolveAndGetSpl(fullMask, name, target, base) ||
-        !builder.SolveAndGetSpl(model, name, target, leak))
-        return FALSE;
-    for (int j = 0; j < result.GetSize(); ++j)
-        result[j] = leak[j] - base[j];
-    return TRUE;
+    return CVQLT2InitialModel(m_pProject).SolveSplDifference(fullMask, model, name, target, result);
 }
 
 BOOL CVQLT2LeakParameterStudy::FindLeak(int model, LPCSTR leak, LPCSTR source, LPCSTR target, double* width,
                                         const double* newWidth) {
-    CVQNModelProject project;
-    CVQNASEAData asea;
-    CQoCOM_TrimDB trimDB;
-    if (!Solver()->FindModelProject(model, &project) || !project.GetASEAData(&asea) ||
-        !asea.GetTrimDatabase(&trimDB))
-        return FALSE;
-    CQoSubsystemTable plates;
-    project.GetPlatesConnectingWithCavity2(source, target, &plates);
-    for (int p = 0; p < plates.GetCount(); ++p) {
-        CQoCOM_Trims trims;
-        if (!trimDB.GetTrims(plates[p], &trims))
-            return FALSE;
+    auto find = [&](CQoCOM_Trims& trims) {
         CQoCOM_Leak found;
         if (!trims.GetLeakFromName(leak, &found))
-            continue;
+            return vq::TrimVisit::Next;
         if (newWidth)
             found.SetParams(found.GetDepth(), *newWidth, found.GetLength(), found.GetFlowResistance());
         else if (width)
             *width = found.GetWidth();
-        return TRUE;
-    }
-    return FALSE;
+        return vq::TrimVisit::Done;
+    };
+    return vq::visitTrimsBetween(Solver(), model, source, target, find) == vq::TrimVisit::Done;
 }
 
 double CVQLT2LeakParameterStudy::GetLeakWidth(int model, LPCSTR leak, LPCSTR source, LPCSTR target) {
@@ -803,7 +774,8 @@ void CVQLT2LeakParameterStudy::FillLeakWidthRows(CVQNRBLeak& record, const std::
     record.SetFuncCount(bands);
     for (int b = 0; b < bands; ++b) {
         record.GetFuncFreq(b) = GetBandText(b);
-        record.GetFuncWidthValue(b) = formatG(static_cast<size_t>(b) < widths.size() ? widths[b] : 0.0);
+        record.GetFuncWidthValue(b) =
+            vq::formatNumber(static_cast<size_t>(b) < widths.size() ? widths[b] : 0.0);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Wnd.h"
 #include "platform/win32/Module.h"
 #include "workflow/VQLT2Doc.h"
+#include "workflow/VQLT2InputData.h"
 #include "workflow/VQLT2Project.h"
 
 namespace {
@@ -67,21 +68,13 @@ bool scanWord(const char*& p, std::string& out) {
 }
 
 CString cellNumber(double value) {
-    CString text;
-    text.Format("%g", value);
-    return text;
+    return vq::formatNumber(value);
 }
 
 CString cellNumber(int value) {
     CString text;
     text.Format("%d", value);
     return text;
-}
-
-// Entry i of a list, or "" past its end.
-CString entryOrEmpty(const CStringList& list, int index) {
-    POSITION pos = index >= 0 && index < static_cast<int>(list.GetCount()) ? list.FindIndex(index) : nullptr;
-    return pos ? list.GetAt(pos) : CString();
 }
 
 template <class T>
@@ -99,7 +92,7 @@ void dumpRows(const std::vector<std::vector<T>>& table, LPCSTR title, const CStr
     for (POSITION pos = columnCaptions.GetHeadPosition(); pos; ++column)
         excel->SetCellText(3, column + 2, columnCaptions.GetNext(pos));
     for (int r = 0; r < rows; ++r) {
-        excel->SetCellText(r + 4, 1, entryOrEmpty(rowCaptions, r));
+        excel->SetCellText(r + 4, 1, vq::listEntry(rowCaptions, r));
         // Row 0's width counts for every row; a shorter row leaves its cells empty.
         for (int c = 0; c < width && c < static_cast<int>(table[r].size()); ++c)
             excel->SetCellText(r + 4, c + 2, cellNumber(table[r][c]));
@@ -109,6 +102,12 @@ void dumpRows(const std::vector<std::vector<T>>& table, LPCSTR title, const CStr
 } // namespace
 
 namespace vq {
+
+CString formatNumber(double value) {
+    CString text;
+    text.Format("%g", value);
+    return text;
+}
 
 BOOL copyFileWhole(LPCSTR from, LPCSTR to) {
     struct stat source {};
@@ -335,7 +334,7 @@ void DumpNamedValues(const std::vector<double>& values, LPCSTR title, const CStr
     heading.Format("%s(%d):\n", title, static_cast<int>(values.size()));
     excel->SetCellText(1, 2, heading);
     for (int i = 0; i < static_cast<int>(values.size()); ++i) {
-        excel->SetCellText(i + 3, 1, entryOrEmpty(names, i));
+        excel->SetCellText(i + 3, 1, vq::listEntry(names, i));
         excel->SetCellText(i + 3, 2, cellNumber(values[i]));
     }
 }

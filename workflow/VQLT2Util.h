@@ -52,6 +52,8 @@ void DumpStringList(const CStringList& texts, LPCSTR title, char separator);
 BOOL MoveControlToRect(CWnd* pParent, CWnd* pControl, int x, int y, int cx, int cy);
 
 namespace vq {
+// A number as the sheets and the pre/post rows hold it: printf's "%g".
+CString formatNumber(double value);
 // Copies a file over the target through the kernel, whole or not at all (a
 // temporary file beside the target, renamed over it). A file onto itself is TRUE.
 BOOL copyFileWhole(LPCSTR from, LPCSTR to);

@@ -14,12 +14,6 @@
 
 namespace {
 
-CString format(LPCSTR pattern, double value) {
-    CString s;
-    s.Format(pattern, value);
-    return s;
-}
-
 CString modelName(int index) {
     CString s;
     s.Format("VQN%d", index);
@@ -151,16 +145,16 @@ BOOL CVQLT2VQEvaluation::WriteResults() {
         excel->SetCellText(row, 2, label);
         excel->SetCellText(row, 6, label);
         double al = newest->m_arrEvaluation[k];
-        excel->SetCellText(row, 4, format("%g", al));
+        excel->SetCellText(row, 4, vq::formatNumber(al));
         if (hasValues(previous, k + 1))
-            excel->SetCellText(row, 3, format("%g", previous->m_arrEvaluation[k]));
+            excel->SetCellText(row, 3, vq::formatNumber(previous->m_arrEvaluation[k]));
         if (hasValues(first, k + 1)) {
             double a0 = first->m_arrEvaluation[k];
-            excel->SetCellText(row, 7, a0 == 0.0 ? CString("1.0") : format("%g", al / a0));
+            excel->SetCellText(row, 7, a0 == 0.0 ? CString("1.0") : vq::formatNumber(al / a0));
         }
         if (last > 1 && hasValues(previous, k + 1)) {
             double ap = previous->m_arrEvaluation[k];
-            excel->SetCellText(row, 8, ap == 0.0 ? CString("1.0") : format("%g", al / ap));
+            excel->SetCellText(row, 8, ap == 0.0 ? CString("1.0") : vq::formatNumber(al / ap));
         }
     }
 

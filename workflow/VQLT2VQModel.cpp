@@ -67,10 +67,8 @@ BOOL CVQLT2VQModel::ReimportBaseWorksheets(LPCSTR solverPath, LPCSTR prePostPath
     CQoArray<int> indices;
     CVQLT2InitialModel::GetCheckedWorksheetIndices(records, indices);
     // A failed re-import must not stay in the solver's memory, where the build would take it up.
-    BOOL done = vqn->ImportVQNRBFromFile(0, prePostPath, &indices);
+    BOOL done = vq::importPrePost(vqn, 0, prePostPath, &indices);
     if (done) {
-        vqn->UpdateASEAData(0, FALSE);
-        vqn->UpdateHSEAData(0, TRUE, FALSE);
         vqn->UpdateSelfAdjustingParams();
         done = vqn->Save();
     }

@@ -22,13 +22,6 @@ using namespace vqtest;
 
 namespace {
 
-bool solverRunning() {
-    for (const std::string& p : vq::runningCompanionProcesses())
-        if (p == "VQN.EXE")
-            return true;
-    return false;
-}
-
 class InitialModel : public StepFixture {
 protected:
     // Normal mode on vehicle.vqn with every model worksheet ticked and two cases of one input power.
@@ -85,7 +78,7 @@ TEST_F(InitialModel, TheNormalBuildSavesAVQCopyUnderTheStepSuffixSolvesEachInput
     EXPECT_EQ(counts.modelCopies, 1u);
     EXPECT_EQ(counts.saveAs, 1u);
     EXPECT_EQ(counts.saves, 0u);
-    EXPECT_FALSE(solverRunning());
+    EXPECT_FALSE(companionRunning("VQN.EXE"));
     EXPECT_EQ(vq::waitCursorCount(), 0);
     EXPECT_EQ(readFile(docs / "[VQLT]vehicle.vqn"), own) << "the step's own file is never saved";
 
@@ -137,13 +130,13 @@ TEST_F(InitialModel, AFailedSaveOrAnUnknownTargetFailsTheBuildAndStillEndsTheSol
     // A folder where the file should go: the save cannot replace it.
     fs::create_directory(docs / "[VQLT]vehicle_VQ_Step0.vqn");
     EXPECT_FALSE(CVQLT2InitialModel(project()).CreateNormalModel(0));
-    EXPECT_FALSE(solverRunning());
+    EXPECT_FALSE(companionRunning("VQN.EXE"));
     EXPECT_EQ(vq::waitCursorCount(), 0);
     fs::remove(docs / "[VQLT]vehicle_VQ_Step0.vqn");
 
     setList(input()->m_listTarget, {"車室前部", "どこにもない"});
     EXPECT_FALSE(CVQLT2InitialModel(project()).CreateNormalModel(0));
-    EXPECT_FALSE(solverRunning());
+    EXPECT_FALSE(companionRunning("VQN.EXE"));
     EXPECT_FALSE(fs::exists(docs / "[VQLT]vehicle_VQ_Step0.vqn"));
 }
 
@@ -173,16 +166,10 @@ TEST_F(InitialModel, CheckedIndicesAndLeakNamesInFileNames) {
 }
 
 TEST_F(InitialModel, TheLeakBuildSealsTheReferenceAndSavesOneFilePerLeakCaseWithOnlyThatLeakOpen) {
-    useSamples("vehicle_leak.vqn", "leak.vqnrb", nullptr);
-    project()->m_arrLeak.Add(tagVQNRBLeak{"Dash", "ダッシュグロメット", "エンジンルーム", "車室前部"});
-    project()->m_arrLeak.Add(tagVQNRBLeak{"Door", "フロントドアシール", "車外", "車室前部"});
-    setList(input()->m_listDescription, {"ダッシュグロメット[Dash]", "フロントドアシール[Door]"});
-    setList(input()->m_listInputPower, {"エンジンルーム", "車外"});
-    setList(input()->m_listTarget, {"車室前部", "車室前部"});
-    input()->m_deltaSpl = {std::vector<double>(21, 1.0), std::vector<double>(21, 2.0)};
+    useTwoLeakCases();
     CVQLT2AseaModel* model = addStepZero();
     ASSERT_TRUE(CVQLT2InitialModel(project()).CreateStepModel(0));
-    EXPECT_FALSE(solverRunning());
+    EXPECT_FALSE(companionRunning("VQN.EXE"));
     EXPECT_FALSE(fs::exists(docs / "[VQLT]vehicle_leak_VQ_Step0.vqn"));
 
     ASSERT_EQ(model->m_deltaSpl.size(), 2u);

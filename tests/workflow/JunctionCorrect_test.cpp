@@ -393,13 +393,6 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-bool solverRunning() {
-    for (const std::string& p : vq::runningCompanionProcesses())
-        if (p == "VQN.EXE")
-            return true;
-    return false;
-}
-
 class JunctionRun : public StepFixture {
 protected:
     void SetUp() override {
@@ -444,7 +437,7 @@ TEST_F(JunctionRun, ModeZeroWritesStageFactorsUnclampedAndTheClampedMinimumIntoT
     CVQLT2JunctionCorrect junction(project());
     ASSERT_TRUE(junction.Execute());
     driver.verifyAllMet();
-    EXPECT_FALSE(solverRunning());
+    EXPECT_FALSE(companionRunning("VQN.EXE"));
     EXPECT_EQ(vq::waitCursorCount(), 0);
 
     EXPECT_EQ(entries(junction.m_listChanged), (std::vector<std::string>{"車室前部", "車室後部"}));
@@ -560,7 +553,7 @@ TEST_F(JunctionRun, YesRecalculatesTheFinalModelAndOverwritesTheChangeFile) {
     EXPECT_EQ(change.models[1].clfmag, step.models[0].clfmag);
     EXPECT_EQ(change.models[0].layers, step.models[0].layers);
     EXPECT_NE(change.models[1].layers, step.models[0].layers);
-    EXPECT_FALSE(solverRunning());
+    EXPECT_FALSE(companionRunning("VQN.EXE"));
 }
 
 TEST_F(JunctionRun, AFailedRunOrAFourthKindLeavesTheStepsFileAsItWas) {
@@ -687,7 +680,7 @@ TEST_F(JunctionRun, RunsBrokenOffAtLaterStagesThroughTheHubLeaveTheStepsFileAsOn
             driver.verifyAllMet();
             EXPECT_TRUE(proxy.rules->later.empty()) << "the failure was injected";
         }
-        EXPECT_FALSE(solverRunning());
+        EXPECT_FALSE(companionRunning("VQN.EXE"));
         EXPECT_EQ(vq::waitCursorCount(), 0);
         if (c.finalModelWritten) {
             const SolverFile step = SolverFile::read(solverPath());
@@ -706,7 +699,7 @@ TEST_F(JunctionRun, RunsBrokenOffAtLaterStagesThroughTheHubLeaveTheStepsFileAsOn
     CDlgEditAseaModel hub(nullptr);
     hub.DoModal();
     driver.verifyAllMet();
-    EXPECT_FALSE(solverRunning());
+    EXPECT_FALSE(companionRunning("VQN.EXE"));
     const SolverFile stage = SolverFile::read(changePath());
     ASSERT_EQ(stage.models.size(), 2u);
     for (const auto& m : stage.models) {

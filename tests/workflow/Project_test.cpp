@@ -12,6 +12,7 @@
 #include "platform/mfc/Archive.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/workflow/GoldenProjects.h"
+#include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2InputData.h"
 #include "workflow/VQLT2Project.h"
@@ -21,6 +22,7 @@ namespace {
 
 using vqtest::Bytes;
 using vqtest::cat;
+using vqtest::entries;
 using vqtest::hex;
 using namespace vqtest::golden;
 
@@ -40,13 +42,6 @@ std::unique_ptr<CVQLT2Project> loadDocument(const Bytes& bytes) {
         object = ar.ReadObject(RUNTIME_CLASS(CVQLT2Project));
     });
     return std::unique_ptr<CVQLT2Project>(static_cast<CVQLT2Project*>(object));
-}
-
-std::vector<std::string> entries(const CStringList& list) {
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        out.push_back(list.GetNext(pos).str());
-    return out;
 }
 
 TEST(ProjectStoredForm, AFreshProjectHasItsGoldenBytesAndLoadsBackEqual) {

@@ -21,13 +21,6 @@ namespace {
 
 constexpr UINT kList = IDC_LIST_1010, kCombo = IDC_COMBO_1016;
 
-bool prePostRunning() {
-    for (const std::string& p : vq::runningCompanionProcesses())
-        if (p == "prepost-stand-in")
-            return true;
-    return false;
-}
-
 class RemoveTrim : public StepFixture {
 protected:
     void SetUp() override {
@@ -87,7 +80,7 @@ TEST_F(RemoveTrim, TheRecordHoldsTheFrontLayersInReverseOrderAndClosesTheTool) {
     CVQLT2RemoveTrimGroup* group = trimGroup();
     group->SetPrePostPath(path.c_str());
     ASSERT_TRUE(group->Build());
-    EXPECT_FALSE(prePostRunning());
+    EXPECT_FALSE(companionRunning("prepost-stand-in"));
     ASSERT_EQ(group->GetChildCount(), 2);
     const CVQLT2RemoveTrim* door = group->GetTrim(0);
     EXPECT_EQ(door->GetName(), "ドアトリム");
@@ -131,7 +124,7 @@ TEST_F(RemoveTrim, RowsAreNumberedFromTheLastFrontLayerAndTicksDeleteFromTheHigh
         EXPECT_EQ(trimGroups(), 1);
         EXPECT_EQ(project()->GetChild(project()->GetChildCount() - 1), trimGroup())
             << "the copy is the last child";
-        EXPECT_FALSE(prePostRunning());
+        EXPECT_FALSE(companionRunning("prepost-stand-in"));
     }
 }
 
@@ -192,7 +185,7 @@ TEST_F(RemoveTrim, ARecordThatNoLongerMatchesItsProjectDeletesNothingAndIsBuiltA
     driver.verifyAllMet();
     EXPECT_FALSE(fs::exists(vqPath()));
     EXPECT_EQ(readFile(path), edited);
-    EXPECT_FALSE(prePostRunning());
+    EXPECT_FALSE(companionRunning("prepost-stand-in"));
     EXPECT_EQ(trimGroup()->GetPrePostPath(), "");
 
     // The next press builds the record of the project as it is now.
@@ -212,7 +205,8 @@ TEST_F(RemoveTrim, AVQProjectThatCannotBeWrittenFailsTheStep) {
     driver.verifyAllMet();
     EXPECT_TRUE(fs::is_directory(vqPath()));
     EXPECT_EQ(readFile(path), original);
-    EXPECT_FALSE(prePostRunning()) << "the deletions made in the tool are dropped with it";
+    EXPECT_FALSE(companionRunning("prepost-stand-in"))
+        << "the deletions made in the tool are dropped with it";
     EXPECT_NE(project()->GetStatus(), CVQLT2ProjectManager::kStatusTrimRemoval);
 }
 

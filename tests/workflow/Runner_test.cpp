@@ -24,6 +24,7 @@
 #include "tests/support/FlakyFactory.h"
 #include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
+#include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2Doc.h"
 #include "workflow/VQLT2Project.h"
 #include "workflow/VQLT2ProjectManager.h"
@@ -33,19 +34,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSamples = fs::path(VQ_SOURCE_DIR) / "samples";
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> entries(const CStringList& list) {
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        out.push_back(list.GetNext(pos).str());
-    return out;
-}
+using vqtest::entries;
+using vqtest::kBands;
+using vqtest::kCavities;
+using vqtest::kSamples;
+using vqtest::readFile;
 
 std::vector<std::string> filesIn(const fs::path& dir) {
     std::vector<std::string> out;
@@ -113,13 +106,9 @@ protected:
     fs::path src, docs;
 };
 
-const std::vector<std::string> kCavities = {"エンジンルーム", "車室前部", "車室後部", "トランク", "車外"};
 const std::vector<std::string> kPlates = {
     "ダッシュパネル", "グロメットカバー", "フロントフロア",   "リアフロア",     "フロントドア",
     "リアドア",       "ルーフ",           "パーセルシェルフ", "トランクリッド", "エンジンフード"};
-const std::vector<std::string> kBands = {"  100", "  125", "  160", "  200", "  250", "  315", "  400",
-                                         "  500", "  630", "  800", " 1000", " 1250", " 1600", " 2000",
-                                         " 2500", " 3150", " 4000", " 5000", " 6300", " 8000", "10000"};
 
 TEST_F(Step1, ANewDocumentGetsItsFilesThroughTheDialogAndItsFirstSave) {
     doc->SetPathName("", FALSE);

@@ -5,6 +5,7 @@
 // reached through a test's own application object with the scripted driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +52,12 @@ inline std::vector<std::string> entries(const CStringList& list) {
     return out;
 }
 
+// Whether a companion process of that name runs.
+inline bool companionRunning(const std::string& process) {
+    const std::vector<std::string> running = vq::runningCompanionProcesses();
+    return std::find(running.begin(), running.end(), process) != running.end();
+}
+
 class StepFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,6 +98,17 @@ protected:
         project()->SetModelPrePostPath(model && *model ? (std::string("/elsewhere/") + model).c_str() : "");
         project()->SetLeakMode(model && *model ? 0 : 1);
     }
+    // The leak sample with two leak cases into the front cabin, Dash from the engine room and Door from
+    // outside, measured 1 and 2 dB in every band.
+    void useTwoLeakCases() {
+        useSamples("vehicle_leak.vqn", "leak.vqnrb", nullptr);
+        project()->m_arrLeak.Add(tagVQNRBLeak{"Dash", "ダッシュグロメット", "エンジンルーム", "車室前部"});
+        project()->m_arrLeak.Add(tagVQNRBLeak{"Door", "フロントドアシール", "車外", "車室前部"});
+        setList(input()->m_listDescription, {"ダッシュグロメット[Dash]", "フロントドアシール[Door]"});
+        setList(input()->m_listInputPower, {"エンジンルーム", "車外"});
+        setList(input()->m_listTarget, {"車室前部", "車室前部"});
+        input()->m_deltaSpl = {std::vector<double>(21, 1.0), std::vector<double>(21, 2.0)};
+    }
     // Step model 0 as the runner makes it: the working copies, the project's records.
     CVQLT2AseaModel* addStepZero() {
         CVQLT2AseaModel* m = group()->AddModel();
@@ -101,6 +119,31 @@ protected:
         m->m_arrModelWorksheet.Copy(project()->m_arrModelWorksheet);
         m->m_arrLeak.Copy(project()->m_arrLeak);
         return m;
+    }
+    // Step 0 of normal mode with one engine case, and step 1 as a correction pass left it: its own
+    // copies "s1.vqn" and "s1.vqnrb" and the VQ model "s1_VQ.vqnrb", no records yet; the workbook with
+    // its result sheets, saved. Copies and sheets already there stay.
+    void useCorrectionStep() {
+        useSamples("vehicle.vqn", "base.vqnrb", "vqmodel.vqnrb");
+        ASSERT_TRUE(project()->LoadWorksheetLists());
+        project()->m_listInputPower.AddTail((docs / "engine.txt").c_str());
+        input()->m_listInputPower.AddTail("engine.txt");
+        input()->m_listTarget.AddTail("車室前部");
+        input()->m_deltaSpl = {std::vector<double>(21, 3.0)};
+        addStepZero();
+        CVQLT2AseaModel* last = group()->AddModel();
+        if (!fs::exists(docs / "s1.vqn")) {
+            fs::copy_file(kSamples / "vehicle.vqn", docs / "s1.vqn");
+            fs::copy_file(kSamples / "base.vqnrb", docs / "s1.vqnrb");
+            fs::copy_file(kSamples / "vqmodel.vqnrb", docs / "s1_VQ.vqnrb");
+        }
+        last->SetVQNPath((docs / "s1.vqn").c_str());
+        last->SetVQNRBPath((docs / "s1.vqnrb").c_str());
+        CExcelWrapper* excel = sheet();
+        for (const char* name : {"VQLT_DATA", "VQLT_GRAPH"})
+            if (excel->FindSheet(name) < 0)
+                excel->AddSheet(name, 1);
+        ASSERT_TRUE(excel->SaveWorkbook(nullptr, 0));
     }
     // The running Excel client on the workbook with the named sheet current.
     CExcelWrapper* sheet(const char* name = "VQLT_INPUT") {

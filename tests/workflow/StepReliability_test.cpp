@@ -150,13 +150,7 @@ public:
     }
     // Step 0 of leak mode: two leak cases.
     void leakModel() {
-        useSamples("vehicle_leak.vqn", "leak.vqnrb", nullptr);
-        project()->m_arrLeak.Add(tagVQNRBLeak{"Dash", "ダッシュグロメット", "エンジンルーム", "車室前部"});
-        project()->m_arrLeak.Add(tagVQNRBLeak{"Door", "フロントドアシール", "車外", "車室前部"});
-        setList(input()->m_listDescription, {"ダッシュグロメット[Dash]", "フロントドアシール[Door]"});
-        setList(input()->m_listInputPower, {"エンジンルーム", "車外"});
-        setList(input()->m_listTarget, {"車室前部", "車室前部"});
-        input()->m_deltaSpl = {std::vector<double>(21, 1.0), std::vector<double>(21, 2.0)};
+        useTwoLeakCases();
         addStepZero();
     }
     bool runStepZero() { return CVQLT2InitialModel(project()).CreateNormalModel(0); }
@@ -268,26 +262,7 @@ public:
 
     // Step 1 of a correction pass with its own copies and the VQ model's pre/post project beside them.
     void vqModel() {
-        useSamples("vehicle.vqn", "base.vqnrb", "vqmodel.vqnrb");
-        ASSERT_TRUE(project()->LoadWorksheetLists());
-        project()->m_listInputPower.AddTail((docs / "engine.txt").c_str());
-        input()->m_listInputPower.AddTail("engine.txt");
-        input()->m_listTarget.AddTail("車室前部");
-        input()->m_deltaSpl = {std::vector<double>(21, 3.0)};
-        addStepZero();
-        CVQLT2AseaModel* last = group()->AddModel();
-        if (!fs::exists(docs / "s1.vqn")) {
-            fs::copy_file(kSamples / "vehicle.vqn", docs / "s1.vqn");
-            fs::copy_file(kSamples / "base.vqnrb", docs / "s1.vqnrb");
-            fs::copy_file(kSamples / "vqmodel.vqnrb", docs / "s1_VQ.vqnrb");
-        }
-        last->SetVQNPath((docs / "s1.vqn").c_str());
-        last->SetVQNRBPath((docs / "s1.vqnrb").c_str());
-        CExcelWrapper* excel = sheet();
-        for (const char* name : {"VQLT_DATA", "VQLT_GRAPH"})
-            if (excel->FindSheet(name) < 0)
-                excel->AddSheet(name, 1);
-        ASSERT_TRUE(excel->SaveWorkbook(nullptr, 0));
+        useCorrectionStep();
         app.TerminateServers();
     }
     // The VQ model's project chosen, a base and a model worksheet ticked: re-imported, saved and built.

@@ -20,6 +20,7 @@
 #include "platform/win32/Process.h"
 #include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
+#include "tests/workflow/StepFixture.h"
 #include "workflow/VQLT2Doc.h"
 #include "workflow/VQLT2Project.h"
 #include "workflow/VQLT2Util.h"
@@ -28,21 +29,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using vqtest::entries;
+using vqtest::readFile;
+
 void fillList(CStringList& list, std::initializer_list<const char*> items) {
     for (const char* s : items)
         list.AddTail(s);
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> entries(const CStringList& list) {
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        out.push_back(list.GetNext(pos).str());
-    return out;
 }
 
 // A fresh folder under the build's temporary folder, removed afterwards.

@@ -17,24 +17,7 @@ class VQModel : public StepFixture {
 protected:
     void SetUp() override {
         StepFixture::SetUp();
-        useSamples("vehicle.vqn", "base.vqnrb", "vqmodel.vqnrb");
-        ASSERT_TRUE(project()->LoadWorksheetLists());
-        project()->m_listInputPower.AddTail((docs / "engine.txt").c_str());
-        input()->m_listInputPower.AddTail("engine.txt");
-        input()->m_listTarget.AddTail("車室前部");
-        input()->m_deltaSpl = {std::vector<double>(21, 3.0)};
-        addStepZero();
-        // Step 1 as a correction pass left it: its own copies, no records yet.
-        CVQLT2AseaModel* last = group()->AddModel();
-        fs::copy_file(kSamples / "vehicle.vqn", solver());
-        fs::copy_file(kSamples / "base.vqnrb", docs / "s1.vqnrb");
-        fs::copy_file(kSamples / "vqmodel.vqnrb", docs / "s1_VQ.vqnrb");
-        last->SetVQNPath(solver().c_str());
-        last->SetVQNRBPath((docs / "s1.vqnrb").c_str());
-        CExcelWrapper* excel = sheet();
-        excel->AddSheet("VQLT_DATA", 1);
-        excel->AddSheet("VQLT_GRAPH", 1);
-        ASSERT_TRUE(excel->SaveWorkbook(nullptr, 0));
+        useCorrectionStep();
     }
     fs::path solver() const { return docs / "s1.vqn"; }
     CVQLT2AseaModel* last() const { return group()->GetModel(1); }
