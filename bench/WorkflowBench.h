@@ -8,6 +8,7 @@
 
 #include "app/VQLT2App.h"
 #include "platform/mfc/MessageBox.h"
+#include "platform/ole/ClassRegistry.h"
 
 namespace vqbench {
 
