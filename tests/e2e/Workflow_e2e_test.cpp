@@ -378,20 +378,8 @@ protected:
         }
     }
 
-    // A dump sheet of the junction correction (the program runs with "/LF"): its rows by caption.
-    std::map<std::string, std::vector<double>> readDump(const char* title) {
-        std::map<std::string, std::vector<double>> rows;
-        CExcelWrapper* excel = app.GetExcelWrapper((docFolder / "[VQLT]VQLT2_Result.xls").c_str(), 0, FALSE);
-        if (vq::selectSheetByName(excel, title))
-            for (int r = 4; !excel->GetCellText(r, 1).IsEmpty(); ++r) {
-                std::vector<double>& row = rows[excel->GetCellText(r, 1).str()];
-                row.clear();
-                for (int b = 0; b < kBands; ++b)
-                    row.push_back(std::atof(excel->GetCellText(r, b + 2)));
-            }
-        return rows;
-    }
-    // The rows of a dump in its own order (captions may repeat).
+    // The rows of a dump sheet of the junction correction (the program runs with "/LF") in their own
+    // order (captions may repeat).
     std::vector<std::pair<std::string, std::vector<double>>> readDumpRows(const char* title) {
         std::vector<std::pair<std::string, std::vector<double>>> rows;
         CExcelWrapper* excel = app.GetExcelWrapper((docFolder / "[VQLT]VQLT2_Result.xls").c_str(), 0, FALSE);
@@ -401,6 +389,13 @@ protected:
                 for (int b = 0; b < kBands; ++b)
                     rows.back().second.push_back(std::atof(excel->GetCellText(r, b + 2)));
             }
+        return rows;
+    }
+    // A dump's rows by caption; of a repeated caption the last row.
+    std::map<std::string, std::vector<double>> readDump(const char* title) {
+        std::map<std::string, std::vector<double>> rows;
+        for (auto& [caption, values] : readDumpRows(title))
+            rows[caption] = std::move(values);
         return rows;
     }
 
