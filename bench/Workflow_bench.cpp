@@ -23,11 +23,11 @@
 #include "app/VQLT2View.h"
 #include "companions/solver/SolverCounters.h"
 #include "platform/ole/ClassRegistry.h"
-#include "platform/ui/FrameworkIds.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/QtApp.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "platform/win32/Process.h"
+#include "tests/e2e/NewProject.h"
 #include "tests/e2e/Truth.h"
 
 namespace fs = std::filesystem;
@@ -90,16 +90,7 @@ RunFigures leakModeRun(const fs::path& folder) {
         ++figures.failures;
     });
     Clock::time_point fitStart, fitEnd;
-    driver.expectDialog(IDD_DLG_PROJECT_FILE).click(ID_FILE_NEW);
-    driver.expectDialog(IDD_DLG_PROJECT)
-        .click(IDC_BUTTON_1004)
-        .click(IDC_BUTTON_1000)
-        .click(IDC_BUTTON_1001)
-        .click(IDOK);
-    driver.expectFileDialog({(src / "vehicle_leak.vqn").string()});
-    driver.expectFileDialog({(src / "leak.vqnrb").string()});
-    driver.expectFileDialog({(docs / "car.vqlt").string()});
-    driver.expectBox(IDS_STEP1_DONE, IDOK);
+    vq::e2e::expectNewProject(driver, src, docs / "car.vqlt", true);
     driver.expectBox(IDS_INPUT_SHEET_PROMPT, IDOK);
     driver.expectBox(IDS_INPUT_SHEET_DONE, IDOK);
     driver.expectBox(IDS_STEP2_DONE, IDOK);

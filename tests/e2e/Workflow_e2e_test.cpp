@@ -37,9 +37,9 @@
 #include "companions/solver/SolverCounters.h"
 #include "companions/vqnrb/PrePostProject.h"
 #include "platform/ole/ClassRegistry.h"
-#include "platform/ui/FrameworkIds.h"
 #include "tests/app/AppFixture.h"
 #include "tests/e2e/Command.h"
+#include "tests/e2e/NewProject.h"
 #include "tests/e2e/Truth.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2InputData.h"
@@ -163,20 +163,7 @@ protected:
     // Step 1 from the start-up dialog: a new project on the sample's files.
     void startNewProject() {
         const bool leak = GetParam().leakMode;
-        driver.expectDialog(IDD_DLG_PROJECT_FILE).click(ID_FILE_NEW);
-        auto& dialog = driver.expectDialog(IDD_DLG_PROJECT);
-        if (leak)
-            dialog.click(IDC_BUTTON_1004);
-        dialog.click(IDC_BUTTON_1000).click(IDC_BUTTON_1001);
-        if (!leak)
-            dialog.click(IDC_BUTTON_1002);
-        dialog.click(IDOK);
-        driver.expectFileDialog({(src / (leak ? "vehicle_leak.vqn" : "vehicle.vqn")).string()});
-        driver.expectFileDialog({(src / (leak ? "leak.vqnrb" : "base.vqnrb")).string()});
-        if (!leak)
-            driver.expectFileDialog({(src / "vqmodel.vqnrb").string()});
-        driver.expectFileDialog({doc.string()});
-        driver.expectBox(IDS_STEP1_DONE, IDOK);
+        expectNewProject(driver, src, doc, leak);
         // Normal mode runs with the diagnostic switch: the junction correction writes its dump sheets.
         if (!leak)
             setArgs({"/LF"});
