@@ -7,8 +7,6 @@
 // saves per study.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "app/ResourceIds.h"
 #include "app/VQLT2App.h"
+#include "bench/WorkflowBench.h"
 #include "companions/solver/SolverCounters.h"
 #include "platform/ole/ClassRegistry.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -43,15 +42,6 @@ CVQLT2App& application() {
     }();
     return *app;
 }
-
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "vq_leakstudy_bench_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 // A document on fresh copies of the sample leak vehicle with two step models, the measured level
 // differences 1.5 dB below what the sample's own widths give (so the fit has work in every band).
@@ -91,10 +81,10 @@ public:
         application().TerminateServers();
         delete doc;
     }
-    std::string at(const char* name) const { return (folder.path / name).string(); }
+    std::string at(const char* name) const { return folder.file(name); }
     CVQLT2Project* project() const { return doc->m_pProject; }
 
-    Folder folder;
+    vqbench::Folder folder{"vq_leakstudy_bench"};
     CVQLT2Doc* doc = nullptr;
     CQoArray<tagVQNRBLeak> records;
 };

@@ -21,6 +21,7 @@
 #include "app/ResourceIds.h"
 #include "app/VQLT2App.h"
 #include "app/VQLT2View.h"
+#include "bench/WorkflowBench.h"
 #include "companions/solver/SolverCounters.h"
 #include "platform/ole/ClassRegistry.h"
 #include "platform/ui/MessageQueue.h"
@@ -38,15 +39,6 @@ namespace {
 double seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
-
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "vq_workflow_bench_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 // The fill script of the run: the truth's measurements, computed once.
 std::string fillScript(CVQLT2App& app, const fs::path& folder) {
@@ -143,7 +135,7 @@ void BM_LeakModeWorkflow(benchmark::State& state) {
     RunFigures figures;
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
+        vqbench::Folder folder;
         state.ResumeTiming();
         figures = leakModeRun(folder.path);
     }
