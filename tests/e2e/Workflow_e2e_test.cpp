@@ -172,11 +172,15 @@ protected:
         shoot("main_step1000.png");
     }
 
+    // A window's picture in the run's folder.
+    void save(QWidget* w, const std::string& name) {
+        EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString((out / name).string()))) << name;
+    }
+
     void shoot(const std::string& name) {
         vq::test::settle();
-        if (CMainFrame* f = frame()) {
-            EXPECT_TRUE(f->widget()->grab().toImage().save(QString::fromStdString((out / name).string())));
-        }
+        if (CMainFrame* f = frame())
+            save(f->widget(), name);
     }
 
     void press(int id) {
@@ -186,7 +190,7 @@ protected:
     void shootExcel(const std::string& name) {
         QWidget* w = excelWindow();
         ASSERT_NE(w, nullptr) << name;
-        EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString((out / name).string())));
+        save(w, name);
     }
 
     // Button 1001: the input sheet, typed in by the fill script when the program shows it.
@@ -291,8 +295,7 @@ protected:
             .call([this](CWnd&) {
                 CDlgVQFlowchart* chart = CDlgVQFlowchart::GetInstance();
                 ASSERT_NE(chart, nullptr);
-                EXPECT_TRUE(chart->widget()->grab().toImage().save(
-                    QString::fromStdString((out / "flowchart.png").string())));
+                save(chart->widget(), "flowchart.png");
             })
             .click(IDC_BUTTON_1001)
             .click(IDOK);
@@ -303,17 +306,14 @@ protected:
         });
         driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH)
             .call([this](CWnd& d) {
-                const std::string pass = std::to_string(currentPass);
-                EXPECT_TRUE(d.widget()->grab().toImage().save(
-                    QString::fromStdString((out / ("leak_widths_pass" + pass + ".png")).string())));
+                save(d.widget(), "leak_widths_pass" + std::to_string(currentPass) + ".png");
             })
             .click(IDC_SHOW_SPL)
             .call([this](CWnd&) {
                 CDlgLeakSpl* spl = CDlgLeakSpl::GetInstance();
                 ASSERT_NE(spl, nullptr);
                 vq::test::settle();
-                EXPECT_TRUE(spl->widget()->grab().toImage().save(QString::fromStdString(
-                    (out / ("leak_spl_pass" + std::to_string(currentPass) + ".png")).string())));
+                save(spl->widget(), "leak_spl_pass" + std::to_string(currentPass) + ".png");
             })
             .click(IDOK);
         driver.expectBox(IDS_LEAK_STUDY_DONE, IDOK);
