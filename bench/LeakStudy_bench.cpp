@@ -29,9 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kBands[] = {"  100", "  125", "  160", "  200", "  250", "  315", "  400",
-                              "  500", "  630", "  800", " 1000", " 1250", " 1600", " 2000",
-                              " 2500", " 3150", " 4000", " 5000", " 6300", " 8000", "10000"};
 const fs::path kSamples = fs::path(VQ_SOURCE_DIR) / "samples";
 
 CVQLT2App& application() {
@@ -61,7 +58,7 @@ public:
         p->SetBasePrePostPath("/x/leak.vqnrb");
         p->SetLeakMode(1);
         p->SetDocumentPath(at("doc.vqlt").c_str());
-        for (const char* b : kBands)
+        for (const char* b : vqbench::kBandLabels)
             p->m_listFreq.AddTail(b);
         for (int s = 0; s < 2; ++s) {
             CVQLT2AseaModel* m = p->GetAseaModelGroup()->AddModel();
