@@ -101,7 +101,9 @@ public:
     }
     HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result,
                    EXCEPINFO* info, UINT* argErr) override {
-        const std::string member = m_names.count(id) ? m_names[id] : std::string();
+        static const std::string unnamed;
+        const auto named = m_names.find(id);
+        const std::string& member = named != m_names.end() ? named->second : unnamed;
         const int k = ++m_rules->calls[member];
         if (ProxyRules::Failure how{}; m_rules->failsNow(member, k, how)) {
             if (how == ProxyRules::Failure::Raise) {
