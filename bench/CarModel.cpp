@@ -4,23 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "bench/Lcg.h"
+
 namespace vq::bench {
 
 namespace {
-
-// A small deterministic generator, so that every run builds the same model.
-class Lcg {
-public:
-    explicit Lcg(unsigned seed) : m_state(seed) {}
-    double next() // in [0, 1)
-    {
-        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
-    }
-
-private:
-    unsigned long long m_state;
-};
 
 std::string cavityName(int i) {
     return "cavity " + std::to_string(i);

@@ -7,8 +7,6 @@
 // saves per study.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "app/ResourceIds.h"
 #include "app/VQLT2App.h"
+#include "bench/WorkflowBench.h"
 #include "companions/solver/SolverCounters.h"
 #include "platform/ole/ClassRegistry.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -30,9 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kBands[] = {"  100", "  125", "  160", "  200", "  250", "  315", "  400",
-                              "  500", "  630", "  800", " 1000", " 1250", " 1600", " 2000",
-                              " 2500", " 3150", " 4000", " 5000", " 6300", " 8000", "10000"};
 const fs::path kSamples = fs::path(VQ_SOURCE_DIR) / "samples";
 
 CVQLT2App& application() {
@@ -43,15 +39,6 @@ CVQLT2App& application() {
     }();
     return *app;
 }
-
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "vq_leakstudy_bench_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 // A document on fresh copies of the sample leak vehicle with two step models, the measured level
 // differences 1.5 dB below what the sample's own widths give (so the fit has work in every band).
@@ -71,7 +58,7 @@ public:
         p->SetBasePrePostPath("/x/leak.vqnrb");
         p->SetLeakMode(1);
         p->SetDocumentPath(at("doc.vqlt").c_str());
-        for (const char* b : kBands)
+        for (const char* b : vqbench::kBandLabels)
             p->m_listFreq.AddTail(b);
         for (int s = 0; s < 2; ++s) {
             CVQLT2AseaModel* m = p->GetAseaModelGroup()->AddModel();
@@ -91,10 +78,10 @@ public:
         application().TerminateServers();
         delete doc;
     }
-    std::string at(const char* name) const { return (folder.path / name).string(); }
+    std::string at(const char* name) const { return folder.file(name); }
     CVQLT2Project* project() const { return doc->m_pProject; }
 
-    Folder folder;
+    vqbench::Folder folder{"vq_leakstudy_bench"};
     CVQLT2Doc* doc = nullptr;
     CQoArray<tagVQNRBLeak> records;
 };

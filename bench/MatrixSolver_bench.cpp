@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Lcg.h"
 #include "bench/RunTimes.h"
 #include "datacore/model/MatrixSolver.h"
 #include "datacore/model/QoMatFunc.h"
@@ -44,19 +45,7 @@ constexpr double kPi = 3.14159265358979;
 
 using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
-// A small deterministic generator, so that every run solves the same systems.
-class Lcg {
-public:
-    explicit Lcg(unsigned seed) : m_state(seed) {}
-    double next() // in [0, 1)
-    {
-        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(m_state >> 11) / 9007199254740992.0;
-    }
-
-private:
-    unsigned long long m_state;
-};
+using vq::bench::Lcg;
 
 struct System {
     UINT bands = kBands;
@@ -313,11 +302,5 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vq::bench::runWithTable<RatioReporter>(argc, argv);
 }

@@ -61,4 +61,15 @@ private:
     std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
+// The main of a benchmark program that prints its tables with the reporter Table.
+template <class Table> int runWithTable(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Table reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace vq::bench

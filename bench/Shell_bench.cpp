@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +21,8 @@
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/File.h"
 #include "platform/mfc/MessageBox.h"
-#include "platform/ole/ClassRegistry.h"
-#include "platform/ole/Variant.h"
 #include "platform/win32/Module.h"
+#include "tests/support/FailingProxy.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2Doc.h"
 #include "workflow/VQLT2InputData.h"
@@ -39,101 +37,6 @@ using vqbench::application;
 using vqbench::Folder;
 
 namespace {
-
-// ---- Dispatch calls: a proxy in front of a companion that counts every Invoke.
-
-int64_t g_invokes = 0;
-
-class CountingDispatch : public IDispatch {
-public:
-    explicit CountingDispatch(IDispatch* inner) : m_inner(inner) { m_inner->AddRef(); }
-    virtual ~CountingDispatch() { m_inner->Release(); }
-
-    static IDispatch* unwrap(IDispatch* p) {
-        auto* proxy = dynamic_cast<CountingDispatch*>(p);
-        return proxy ? proxy->m_inner : p;
-    }
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-            *ppv = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return m_inner->QueryInterface(riid, ppv);
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override {
-        ULONG n = --m_refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-    HRESULT GetTypeInfoCount(UINT* p) override { return m_inner->GetTypeInfoCount(p); }
-    HRESULT GetTypeInfo(UINT i, LCID l, ITypeInfo** p) override { return m_inner->GetTypeInfo(i, l, p); }
-    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
-        return m_inner->GetIDsOfNames(riid, names, n, lcid, ids);
-    }
-    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* info, UINT* argErr) override {
-        ++g_invokes;
-        // The server sees its own objects among the arguments, never a proxy.
-        for (UINT i = 0; params && i < params->cArgs; ++i)
-            if (params->rgvarg[i].vt == VT_DISPATCH && params->rgvarg[i].pdispVal)
-                params->rgvarg[i].pdispVal = unwrap(params->rgvarg[i].pdispVal);
-        HRESULT hr = m_inner->Invoke(id, riid, lcid, flags, params, result, info, argErr);
-        if (SUCCEEDED(hr) && result && result->vt == VT_DISPATCH && result->pdispVal) {
-            IDispatch* real = result->pdispVal;
-            result->pdispVal = new CountingDispatch(real);
-            real->Release();
-        }
-        return hr;
-    }
-
-private:
-    IDispatch* m_inner;
-    ULONG m_refs = 1;
-};
-
-// Serves a ProgID with the registered server behind a counting proxy, for its lifetime.
-class CountingFactory : public IClassFactory {
-public:
-    CountingFactory(std::string progId, const CLSID& ownId) : m_progId(std::move(progId)), m_ownId(ownId) {
-        std::u16string wide(m_progId.begin(), m_progId.end());
-        CLSIDFromProgID(wide.c_str(), &m_real);
-        CoRegisterClassObject(m_ownId, this, CLSCTX_ALL, REGCLS_MULTIPLEUSE, &m_cookie);
-        vq::registerProgId(m_progId, m_ownId);
-    }
-    virtual ~CountingFactory() {
-        CoRevokeClassObject(m_cookie);
-        vq::registerProgId(m_progId, m_real);
-    }
-    HRESULT QueryInterface(REFIID riid, void** p) override {
-        *p = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory) ? this : nullptr;
-        return *p ? S_OK : E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown*, REFIID riid, void** p) override {
-        IDispatch* real = nullptr;
-        HRESULT hr =
-            CoCreateInstance(m_real, nullptr, CLSCTX_ALL, IID_IDispatch, reinterpret_cast<void**>(&real));
-        if (FAILED(hr))
-            return hr;
-        auto* proxy = new CountingDispatch(real);
-        real->Release();
-        hr = proxy->QueryInterface(riid, p);
-        proxy->Release();
-        return hr;
-    }
-    HRESULT LockServer(BOOL) override { return S_OK; }
-
-private:
-    std::string m_progId;
-    CLSID m_ownId;
-    CLSID m_real{};
-    DWORD m_cookie = 0;
-};
 
 // ---- Generated companion files.
 
@@ -163,6 +66,7 @@ void writePrePostProject(const std::string& path, int w, int s, int leaks) {
     }
 }
 
+// Both companions are served behind proxies that count every dispatch call.
 struct LoaderSetup {
     LoaderSetup() {
         application();
@@ -170,8 +74,9 @@ struct LoaderSetup {
         writePrePostProject(folder.file("large.vqnrb"), 20, 200, 50);
     }
     Folder folder;
-    CountingFactory solver{"VQN.Application", {0x5EE11001, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1}}};
-    CountingFactory prePost{"VQNRB2.Application", {0x5EE11002, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1}}};
+    vqtest::ProxyFactory solver{"VQN.Application", {0x5EE11001, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1}}};
+    vqtest::ProxyFactory prePost{"VQNRB2.Application", {0x5EE11002, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1}}};
+    int64_t invokes() const { return solver.rules->total() + prePost.rules->total(); }
 };
 
 LoaderSetup& loaders() {
@@ -187,10 +92,10 @@ template <class Load> void runLoader(benchmark::State& state, Load load) {
     int64_t rounds = 0;
     for (auto _ : state) {
         CVQLT2Project project;
-        int64_t before = g_invokes;
+        int64_t before = setup.invokes();
         if (!load(project, setup))
             state.SkipWithError("the loader failed");
-        calls += g_invokes - before;
+        calls += setup.invokes() - before;
         ++rounds;
     }
     state.counters["dispatch calls"] =

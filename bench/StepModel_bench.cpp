@@ -42,13 +42,10 @@ using namespace vq::solver::bench;
 
 using vqbench::application;
 using vqbench::Folder;
+using vqbench::kBandLabels;
+using vqbench::kBands;
 
 namespace {
-
-constexpr int kBands = 21;
-const char* const kBandLabels[kBands] = {"  100", "  125", "  160", "  200", "  250", "  315", "  400",
-                                         "  500", "  630", "  800", " 1000", " 1250", " 1600", " 2000",
-                                         " 2500", " 3150", " 4000", " 5000", " 6300", " 8000", "10000"};
 
 // The synthetic solver project (4 input powers inside) and an empty pre/post project.
 struct SyntheticFiles {

@@ -1,6 +1,6 @@
 #pragma once
-// What the workflow's benchmarks share: the program's application object and a folder for one
-// benchmark's files.
+// What the workflow's benchmarks share: the bands, the program's application object and a folder for
+// one benchmark's files.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,8 +8,15 @@
 
 #include "app/VQLT2App.h"
 #include "platform/mfc/MessageBox.h"
+#include "platform/ole/ClassRegistry.h"
 
 namespace vqbench {
+
+// The one-third-octave bands 100 Hz to 10 kHz, labelled as the solver lists its frequencies.
+constexpr int kBands = 21;
+inline constexpr const char* kBandLabels[kBands] = {
+    "  100", "  125", "  160", "  200", "  250", "  315", "  400", "  500", "  630", "  800", " 1000",
+    " 1250", " 1600", " 2000", " 2500", " 3150", " 4000", " 5000", " 6300", " 8000", "10000"};
 
 // The program's application object: the accessors and the document pointer live there. Message boxes
 // are printed and answered OK, so that no run waits for a person.

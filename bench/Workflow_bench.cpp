@@ -21,13 +21,14 @@
 #include "app/ResourceIds.h"
 #include "app/VQLT2App.h"
 #include "app/VQLT2View.h"
+#include "bench/WorkflowBench.h"
 #include "companions/solver/SolverCounters.h"
 #include "platform/ole/ClassRegistry.h"
-#include "platform/ui/FrameworkIds.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/QtApp.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "platform/win32/Process.h"
+#include "tests/e2e/NewProject.h"
 #include "tests/e2e/Truth.h"
 
 namespace fs = std::filesystem;
@@ -38,15 +39,6 @@ namespace {
 double seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
-
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "vq_workflow_bench_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 // The fill script of the run: the truth's measurements, computed once.
 std::string fillScript(CVQLT2App& app, const fs::path& folder) {
@@ -90,16 +82,7 @@ RunFigures leakModeRun(const fs::path& folder) {
         ++figures.failures;
     });
     Clock::time_point fitStart, fitEnd;
-    driver.expectDialog(IDD_DLG_PROJECT_FILE).click(ID_FILE_NEW);
-    driver.expectDialog(IDD_DLG_PROJECT)
-        .click(IDC_BUTTON_1004)
-        .click(IDC_BUTTON_1000)
-        .click(IDC_BUTTON_1001)
-        .click(IDOK);
-    driver.expectFileDialog({(src / "vehicle_leak.vqn").string()});
-    driver.expectFileDialog({(src / "leak.vqnrb").string()});
-    driver.expectFileDialog({(docs / "car.vqlt").string()});
-    driver.expectBox(IDS_STEP1_DONE, IDOK);
+    vq::e2e::expectNewProject(driver, src, docs / "car.vqlt", true);
     driver.expectBox(IDS_INPUT_SHEET_PROMPT, IDOK);
     driver.expectBox(IDS_INPUT_SHEET_DONE, IDOK);
     driver.expectBox(IDS_STEP2_DONE, IDOK);
@@ -152,7 +135,7 @@ void BM_LeakModeWorkflow(benchmark::State& state) {
     RunFigures figures;
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
+        vqbench::Folder folder;
         state.ResumeTiming();
         figures = leakModeRun(folder.path);
     }

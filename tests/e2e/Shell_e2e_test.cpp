@@ -10,12 +10,13 @@
 
 #include "app/ColorButton.h"
 #include "app/DlgWizard.h"
-#include "platform/ui/FrameworkIds.h"
 #include "tests/app/AppFixture.h"
 #include "tests/e2e/Command.h"
+#include "tests/e2e/NewProject.h"
 
 namespace {
 
+using vq::e2e::expectNewProject;
 using vq::e2e::runCommand;
 using vq::test::AppFixture;
 namespace fs = std::filesystem;
@@ -35,17 +36,7 @@ TEST_F(ShellEndToEnd, ANewProjectRunsStepOneIntoTheDocumentFolder) {
     fs::create_directories(docFolder);
     const fs::path doc = docFolder / "car.vqlt";
 
-    driver.expectDialog(IDD_DLG_PROJECT_FILE).click(ID_FILE_NEW);
-    driver.expectDialog(IDD_DLG_PROJECT)
-        .click(IDC_BUTTON_1000)
-        .click(IDC_BUTTON_1001)
-        .click(IDC_BUTTON_1002)
-        .click(IDOK);
-    driver.expectFileDialog({(src / "vehicle.vqn").string()});
-    driver.expectFileDialog({(src / "base.vqnrb").string()});
-    driver.expectFileDialog({(src / "vqmodel.vqnrb").string()});
-    driver.expectFileDialog({doc.string()});
-    driver.expectBox(IDS_STEP1_DONE, IDOK);
+    expectNewProject(driver, src, doc, false);
     ASSERT_TRUE(app.InitInstance());
     ASSERT_NE(project(), nullptr);
     EXPECT_EQ(project()->GetStatus(), 1000u);

@@ -13,9 +13,9 @@
 
 #include "app/DlgWizard.h"
 #include "bridges/ExcelWrapper.h"
-#include "platform/ui/FrameworkIds.h"
 #include "platform/ui/UiDriver.h"
 #include "tests/app/AppFixture.h"
+#include "tests/e2e/NewProject.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2InputData.h"
 
@@ -55,20 +55,7 @@ protected:
             fs::copy_file(fs::path(VQ_SOURCE_DIR) / "samples" / name, src / name);
         docs = folder / "project";
         fs::create_directories(docs);
-        driver.expectDialog(IDD_DLG_PROJECT_FILE).click(ID_FILE_NEW);
-        auto& dlg = driver.expectDialog(IDD_DLG_PROJECT);
-        if (leak)
-            dlg.click(IDC_BUTTON_1004);
-        dlg.click(IDC_BUTTON_1000).click(IDC_BUTTON_1001);
-        if (!leak)
-            dlg.click(IDC_BUTTON_1002);
-        dlg.click(IDOK);
-        driver.expectFileDialog({(src / (leak ? "vehicle_leak.vqn" : "vehicle.vqn")).string()});
-        driver.expectFileDialog({(src / (leak ? "leak.vqnrb" : "base.vqnrb")).string()});
-        if (!leak)
-            driver.expectFileDialog({(src / "vqmodel.vqnrb").string()});
-        driver.expectFileDialog({(docs / "car.vqlt").string()});
-        driver.expectBox(IDS_STEP1_DONE, IDOK);
+        vq::e2e::expectNewProject(driver, src, docs / "car.vqlt", leak);
         ASSERT_TRUE(app.InitInstance());
         ASSERT_EQ(project()->GetStatus(), 1000u);
     }

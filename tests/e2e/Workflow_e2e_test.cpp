@@ -37,9 +37,9 @@
 #include "companions/solver/SolverCounters.h"
 #include "companions/vqnrb/PrePostProject.h"
 #include "platform/ole/ClassRegistry.h"
-#include "platform/ui/FrameworkIds.h"
 #include "tests/app/AppFixture.h"
 #include "tests/e2e/Command.h"
+#include "tests/e2e/NewProject.h"
 #include "tests/e2e/Truth.h"
 #include "workflow/VQLT2AseaModel.h"
 #include "workflow/VQLT2InputData.h"
@@ -163,20 +163,7 @@ protected:
     // Step 1 from the start-up dialog: a new project on the sample's files.
     void startNewProject() {
         const bool leak = GetParam().leakMode;
-        driver.expectDialog(IDD_DLG_PROJECT_FILE).click(ID_FILE_NEW);
-        auto& dialog = driver.expectDialog(IDD_DLG_PROJECT);
-        if (leak)
-            dialog.click(IDC_BUTTON_1004);
-        dialog.click(IDC_BUTTON_1000).click(IDC_BUTTON_1001);
-        if (!leak)
-            dialog.click(IDC_BUTTON_1002);
-        dialog.click(IDOK);
-        driver.expectFileDialog({(src / (leak ? "vehicle_leak.vqn" : "vehicle.vqn")).string()});
-        driver.expectFileDialog({(src / (leak ? "leak.vqnrb" : "base.vqnrb")).string()});
-        if (!leak)
-            driver.expectFileDialog({(src / "vqmodel.vqnrb").string()});
-        driver.expectFileDialog({doc.string()});
-        driver.expectBox(IDS_STEP1_DONE, IDOK);
+        expectNewProject(driver, src, doc, leak);
         // Normal mode runs with the diagnostic switch: the junction correction writes its dump sheets.
         if (!leak)
             setArgs({"/LF"});
@@ -185,11 +172,15 @@ protected:
         shoot("main_step1000.png");
     }
 
+    // A window's picture in the run's folder.
+    void save(QWidget* w, const std::string& name) {
+        EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString((out / name).string()))) << name;
+    }
+
     void shoot(const std::string& name) {
         vq::test::settle();
-        if (CMainFrame* f = frame()) {
-            EXPECT_TRUE(f->widget()->grab().toImage().save(QString::fromStdString((out / name).string())));
-        }
+        if (CMainFrame* f = frame())
+            save(f->widget(), name);
     }
 
     void press(int id) {
@@ -199,7 +190,7 @@ protected:
     void shootExcel(const std::string& name) {
         QWidget* w = excelWindow();
         ASSERT_NE(w, nullptr) << name;
-        EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString((out / name).string())));
+        save(w, name);
     }
 
     // Button 1001: the input sheet, typed in by the fill script when the program shows it.
@@ -304,8 +295,7 @@ protected:
             .call([this](CWnd&) {
                 CDlgVQFlowchart* chart = CDlgVQFlowchart::GetInstance();
                 ASSERT_NE(chart, nullptr);
-                EXPECT_TRUE(chart->widget()->grab().toImage().save(
-                    QString::fromStdString((out / "flowchart.png").string())));
+                save(chart->widget(), "flowchart.png");
             })
             .click(IDC_BUTTON_1001)
             .click(IDOK);
@@ -316,17 +306,14 @@ protected:
         });
         driver.expectDialog(IDD_DLG_UD_LEAK_WIDTH)
             .call([this](CWnd& d) {
-                const std::string pass = std::to_string(currentPass);
-                EXPECT_TRUE(d.widget()->grab().toImage().save(
-                    QString::fromStdString((out / ("leak_widths_pass" + pass + ".png")).string())));
+                save(d.widget(), "leak_widths_pass" + std::to_string(currentPass) + ".png");
             })
             .click(IDC_SHOW_SPL)
             .call([this](CWnd&) {
                 CDlgLeakSpl* spl = CDlgLeakSpl::GetInstance();
                 ASSERT_NE(spl, nullptr);
                 vq::test::settle();
-                EXPECT_TRUE(spl->widget()->grab().toImage().save(QString::fromStdString(
-                    (out / ("leak_spl_pass" + std::to_string(currentPass) + ".png")).string())));
+                save(spl->widget(), "leak_spl_pass" + std::to_string(currentPass) + ".png");
             })
             .click(IDOK);
         driver.expectBox(IDS_LEAK_STUDY_DONE, IDOK);
@@ -378,20 +365,8 @@ protected:
         }
     }
 
-    // A dump sheet of the junction correction (the program runs with "/LF"): its rows by caption.
-    std::map<std::string, std::vector<double>> readDump(const char* title) {
-        std::map<std::string, std::vector<double>> rows;
-        CExcelWrapper* excel = app.GetExcelWrapper((docFolder / "[VQLT]VQLT2_Result.xls").c_str(), 0, FALSE);
-        if (vq::selectSheetByName(excel, title))
-            for (int r = 4; !excel->GetCellText(r, 1).IsEmpty(); ++r) {
-                std::vector<double>& row = rows[excel->GetCellText(r, 1).str()];
-                row.clear();
-                for (int b = 0; b < kBands; ++b)
-                    row.push_back(std::atof(excel->GetCellText(r, b + 2)));
-            }
-        return rows;
-    }
-    // The rows of a dump in its own order (captions may repeat).
+    // The rows of a dump sheet of the junction correction (the program runs with "/LF") in their own
+    // order (captions may repeat).
     std::vector<std::pair<std::string, std::vector<double>>> readDumpRows(const char* title) {
         std::vector<std::pair<std::string, std::vector<double>>> rows;
         CExcelWrapper* excel = app.GetExcelWrapper((docFolder / "[VQLT]VQLT2_Result.xls").c_str(), 0, FALSE);
@@ -401,6 +376,13 @@ protected:
                 for (int b = 0; b < kBands; ++b)
                     rows.back().second.push_back(std::atof(excel->GetCellText(r, b + 2)));
             }
+        return rows;
+    }
+    // A dump's rows by caption; of a repeated caption the last row.
+    std::map<std::string, std::vector<double>> readDump(const char* title) {
+        std::map<std::string, std::vector<double>> rows;
+        for (auto& [caption, values] : readDumpRows(title))
+            rows[caption] = std::move(values);
         return rows;
     }
 

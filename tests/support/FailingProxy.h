@@ -5,6 +5,7 @@
 // call of a member answer a null object or FALSE, or raise a server
 // exception, instead of reaching the server. Objects passed back to
 // the server as arguments are unwrapped first.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,14 @@ struct ProxyRules {
     std::map<std::string, Later> later;
     void failAfter(const std::string& member, const std::string& after, int k, Failure how) {
         later[member] = {after, k, how};
+    }
+
+    // Calls of every member together.
+    int64_t total() const {
+        int64_t n = 0;
+        for (const auto& [member, k] : calls)
+            n += k;
+        return n;
     }
 
     // Whether this call (already counted) fails, and how.
@@ -92,7 +101,9 @@ public:
     }
     HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* dp, VARIANT* result,
                    EXCEPINFO* info, UINT* argErr) override {
-        const std::string member = m_names.count(id) ? m_names[id] : std::string();
+        static const std::string unnamed;
+        const auto named = m_names.find(id);
+        const std::string& member = named != m_names.end() ? named->second : unnamed;
         const int k = ++m_rules->calls[member];
         if (ProxyRules::Failure how{}; m_rules->failsNow(member, k, how)) {
             if (how == ProxyRules::Failure::Raise) {
@@ -145,14 +156,15 @@ private:
 };
 
 // Serves the ProgID through proxies for its lifetime; the real registration comes back afterwards.
+// Factories alive at the same time need class ids of their own.
 class ProxyFactory : public IClassFactory {
 public:
-    explicit ProxyFactory(std::string progId)
+    explicit ProxyFactory(std::string progId, const CLSID& ownId = kClassId)
         : rules(std::make_shared<ProxyRules>()), m_progId(std::move(progId)) {
         std::u16string wide(m_progId.begin(), m_progId.end());
         CLSIDFromProgID(wide.c_str(), &m_real);
-        CoRegisterClassObject(kClassId, this, CLSCTX_ALL, REGCLS_MULTIPLEUSE, &m_cookie);
-        vq::registerProgId(m_progId, kClassId);
+        CoRegisterClassObject(ownId, this, CLSCTX_ALL, REGCLS_MULTIPLEUSE, &m_cookie);
+        vq::registerProgId(m_progId, ownId);
     }
     ~ProxyFactory() {
         CoRevokeClassObject(m_cookie);
