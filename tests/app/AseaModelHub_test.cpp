@@ -31,13 +31,6 @@ namespace {
 // The process name of the pre/post tool's stand-in.
 constexpr const char* kPrePostProcess = "prepost-stand-in";
 
-bool running(const std::string& name) {
-    for (const std::string& p : vq::runningCompanionProcesses())
-        if (p == name)
-            return true;
-    return false;
-}
-
 class AseaModelHub : public StepFixture {
 protected:
     void SetUp() override {
@@ -78,7 +71,7 @@ TEST_F(AseaModelHub, GapClearingEmptiesEveryWorksheetGapSetsEverySubsystemGapToZ
             EXPECT_EQ(s.gap, "0");
     }
     EXPECT_EQ(saved.worksheets[2].subsystems.size(), 5u);
-    EXPECT_FALSE(running(kPrePostProcess));
+    EXPECT_FALSE(companionRunning(kPrePostProcess));
 }
 
 // A worksheet that cannot be taken or a save that fails: the failure message, nothing saved, and the tool
@@ -110,7 +103,7 @@ TEST_F(AseaModelHub, AFailedGapClearingSavesNothingAndEndsTheTool) {
         driver.expectBoxText(failed, IDOK);
         runHub();
         EXPECT_EQ(readFile(file), before) << c.member;
-        EXPECT_FALSE(running(kPrePostProcess)) << c.member;
+        EXPECT_FALSE(companionRunning(kPrePostProcess)) << c.member;
     }
 }
 
@@ -138,7 +131,7 @@ TEST_F(AseaModelHub, AJunctionRunBrokenOffByTheSolverLeavesTheStepsFileAsItWas) 
     driver.expectBoxText("injected failure of AddClfMagData", IDOK);
     runHub();
     EXPECT_EQ(readFile(solverFile), before);
-    EXPECT_FALSE(running("VQN.EXE"));
+    EXPECT_FALSE(companionRunning("VQN.EXE"));
     EXPECT_EQ(vq::waitCursorCount(), 0);
     EXPECT_EQ(proxy.rules->calls["CopyModelProject"], 1);
 }
@@ -178,7 +171,7 @@ TEST_F(AseaModelHub, ALeakStudyRefusedAtOnceLeavesTheEngineersToolsRunning) {
         driver.expectBox(IDS_LEAK_STUDY_FAILED, IDOK);
         runHub();
         EXPECT_TRUE(app.GetExcelWrapper(nullptr, 0, FALSE)->IsWorkbookOpen()) << "Excel was not ended";
-        EXPECT_TRUE(running(kPrePostProcess)) << "the pre/post tool was not ended";
+        EXPECT_TRUE(companionRunning(kPrePostProcess)) << "the pre/post tool was not ended";
     }
 }
 
@@ -192,7 +185,7 @@ TEST_F(AseaModelHub, AJunctionRunWithoutItsWorkbookShowsOnlyTheAccessorsMessageA
     driver.expectBox(IDS_JCT_MODEL_INFO, IDOK);
     driver.expectBoxText("EXCELﾌｧｲﾙが開けませんでした。\n[" + workbook().string() + "]", IDOK);
     runHub();
-    EXPECT_FALSE(running("VQN.EXE")) << "the solver that the run opened is ended";
+    EXPECT_FALSE(companionRunning("VQN.EXE")) << "the solver that the run opened is ended";
     EXPECT_EQ(vq::waitCursorCount(), 0);
 }
 
