@@ -20,6 +20,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Process.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
 #include "workflow/VQLT2Doc.h"
@@ -105,10 +106,7 @@ protected:
     }
     CVQLT2Project* project() const { return app.m_pDoc ? app.m_pDoc->GetProject() : nullptr; }
 
-    static std::string readFile(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string readFile(const fs::path& path) { return vqtest::readFile(path); }
 
     TempConfig config;
     vq::ScopedVirtualClock clock;

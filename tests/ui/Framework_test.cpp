@@ -39,6 +39,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/win32/FileWrite.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
 
@@ -249,12 +250,7 @@ ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 ON_COMMAND(ID_TEST_APP, OnTest)
 END_MESSAGE_MAP()
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vqtest::readFile;
 
 class FrameworkTest : public ::testing::Test {
 protected:

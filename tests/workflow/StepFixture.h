@@ -15,6 +15,7 @@
 #include "bridges/ExcelWrapper.h"
 #include "platform/ole/ClassRegistry.h"
 #include "platform/win32/Process.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempConfig.h"
 #include "tests/ui/UiTest.h"
 #include "workflow/VQLT2AseaModel.h"
@@ -33,11 +34,6 @@ inline const std::vector<std::string> kBands = {
     " 1250", " 1600", " 2000", " 2500", " 3150", " 4000", " 5000", " 6300", " 8000", "10000"};
 inline const std::vector<std::string> kCavities = {"エンジンルーム", "車室前部", "車室後部", "トランク",
                                                    "車外"};
-
-inline std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 inline void setList(CStringList& list, const std::vector<std::string>& entries) {
     list.RemoveAll();

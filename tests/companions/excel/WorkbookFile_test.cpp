@@ -15,6 +15,7 @@
 #include "companions/excel/Workbook.h"
 #include "platform/win32/FileWrite.h"
 #include "tests/companions/excel/TempFolder.h"
+#include "tests/support/ReadFile.h"
 
 using namespace vq::excel;
 using vqtest::TempFolder;
@@ -103,13 +104,7 @@ bool runPython(const TempFolder& folder, const std::string& script, const std::s
     return std::system(command.c_str()) == 0;
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using vqtest::readFile;
 
 // A package written part by part, as another program would write it.
 void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts)
