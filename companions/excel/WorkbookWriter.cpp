@@ -25,8 +25,6 @@ namespace vq::excel {
 
 namespace {
 
-// Default row height of a sheet, in pixels, for sizing charts.
-constexpr double kRowPixels = 20;
 constexpr double kChartWidthPixels = 480;
 constexpr double kChartHeightPixels = 288;
 
@@ -198,7 +196,7 @@ void writeCharts(lxw_workbook* wb, lxw_worksheet* ws, const Workbook& book, cons
         for (int c = chart.col; c < chart.col + chart.widthColumns; ++c)
             widthPixels += columnWidthPixels(sheet.columnWidth(c));
         options.x_scale = widthPixels / kChartWidthPixels;
-        options.y_scale = chart.heightRows * kRowPixels / kChartHeightPixels;
+        options.y_scale = chart.heightRows * kSheetRowPixels / kChartHeightPixels;
         check(worksheet_insert_chart_opt(ws, static_cast<lxw_row_t>(chart.row - 1), static_cast<lxw_col_t>(chart.col - 1),
                                          lc, &options),
               path);
