@@ -11,16 +11,16 @@ namespace vq::excel {
 
 namespace {
 
-// Colours that differ in lightness too, for print in grey.
-const QColor kSeriesColors[] = {QColor(0x1F, 0x4E, 0x99), QColor(0xC0, 0x39, 0x2B), QColor(0x27, 0x8E, 0x4A),
-                                QColor(0xE6, 0x7E, 0x22), QColor(0x8E, 0x44, 0xAD), QColor(0x16, 0xA0, 0x85),
-                                QColor(0x7F, 0x8C, 0x8D), QColor(0xD4, 0xAC, 0x0D)};
 const Qt::PenStyle kDashes[] = {Qt::DashLine, Qt::DashDotLine, Qt::DotLine, Qt::DashDotDotLine};
 enum class Marker { Circle, Square, Triangle, Diamond, Cross };
 const Marker kMarkers[] = {Marker::Square, Marker::Triangle, Marker::Diamond, Marker::Cross};
 
 template <class T, size_t N> const T& cycle(const T (&items)[N], size_t i) {
     return items[i % N];
+}
+
+QColor seriesColor(size_t i) {
+    return QColor(QRgb(cycle(kChartSeriesColors, i)));
 }
 
 struct SeriesStyle {
@@ -34,12 +34,12 @@ SeriesStyle styleOf(ChartKind kind, size_t s, size_t count) {
     if (kind == ChartKind::Column) {
         // Columns compare the first series (the earlier model) in grey with the others in colours.
         if (count == 1)
-            return SeriesStyle{cycle(kSeriesColors, 0)};
-        return SeriesStyle{s == 0 ? QColor(0x9A, 0x9A, 0x9A) : cycle(kSeriesColors, s - 1)};
+            return SeriesStyle{seriesColor(0)};
+        return SeriesStyle{s == 0 ? QColor(0x9A, 0x9A, 0x9A) : seriesColor(s - 1)};
     }
     if (s == 0)
         return SeriesStyle{Qt::black, Qt::SolidLine, Marker::Circle, 2.4};
-    return SeriesStyle{cycle(kSeriesColors, s - 1), cycle(kDashes, s - 1), cycle(kMarkers, s - 1), 2};
+    return SeriesStyle{seriesColor(s - 1), cycle(kDashes, s - 1), cycle(kMarkers, s - 1), 2};
 }
 
 void drawMarker(QPainter& p, QPointF at, Marker marker, const QColor& color, double r) {
