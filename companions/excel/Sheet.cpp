@@ -112,8 +112,7 @@ void Sheet::putCell(int row, int col, Cell cell)
 void Sheet::setText(int row, int col, std::string text)
 {
     requireCell(row, col);
-    // A text of no more bytes than the limit has no more UTF-16 units either.
-    if (text.size() > kMaxCellTextLength && utf16Length(text) > kMaxCellTextLength)
+    if (!fitsInCell(text))
         throw ExcelError("A cell holds at most " + std::to_string(kMaxCellTextLength) + " characters.");
     // The cell is changed where it stands (one lookup, its colour and number format kept). Cells are
     // written a row at a time, so the row written last is tried first.

@@ -165,5 +165,11 @@ private:
 
 // Length of a UTF-8 text in UTF-16 units.
 size_t utf16Length(const std::string& text);
+// Whether a cell holds the text: at most kMaxCellTextLength UTF-16 units. A text of no more
+// bytes than the limit has no more UTF-16 units either.
+inline bool fitsInCell(const std::string& text)
+{
+    return text.size() <= kMaxCellTextLength || utf16Length(text) <= kMaxCellTextLength;
+}
 
 } // namespace vq::excel
