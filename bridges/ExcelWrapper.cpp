@@ -680,8 +680,6 @@ void CExcelWrapper::ReleaseWorkbook()
 
 void CExcelWrapper::ReleaseAll()
 {
-    m_cells.ReleaseDispatch();
-    m_worksheet.ReleaseDispatch();
-    m_workbook.ReleaseDispatch();
+    ReleaseWorkbook();
     m_application.ReleaseDispatch();
 }

@@ -11,16 +11,16 @@ namespace vq::excel {
 
 namespace {
 
-// Colours that differ in lightness too, for print in grey.
-const QColor kSeriesColors[] = {QColor(0x1F, 0x4E, 0x99), QColor(0xC0, 0x39, 0x2B), QColor(0x27, 0x8E, 0x4A),
-                                QColor(0xE6, 0x7E, 0x22), QColor(0x8E, 0x44, 0xAD), QColor(0x16, 0xA0, 0x85),
-                                QColor(0x7F, 0x8C, 0x8D), QColor(0xD4, 0xAC, 0x0D)};
 const Qt::PenStyle kDashes[] = {Qt::DashLine, Qt::DashDotLine, Qt::DotLine, Qt::DashDotDotLine};
 enum class Marker { Circle, Square, Triangle, Diamond, Cross };
 const Marker kMarkers[] = {Marker::Square, Marker::Triangle, Marker::Diamond, Marker::Cross};
 
 template <class T, size_t N> const T& cycle(const T (&items)[N], size_t i) {
     return items[i % N];
+}
+
+QColor seriesColor(size_t i) {
+    return QColor(QRgb(cycle(kChartSeriesColors, i)));
 }
 
 struct SeriesStyle {
@@ -34,12 +34,12 @@ SeriesStyle styleOf(ChartKind kind, size_t s, size_t count) {
     if (kind == ChartKind::Column) {
         // Columns compare the first series (the earlier model) in grey with the others in colours.
         if (count == 1)
-            return SeriesStyle{cycle(kSeriesColors, 0)};
-        return SeriesStyle{s == 0 ? QColor(0x9A, 0x9A, 0x9A) : cycle(kSeriesColors, s - 1)};
+            return SeriesStyle{seriesColor(0)};
+        return SeriesStyle{s == 0 ? QColor(0x9A, 0x9A, 0x9A) : seriesColor(s - 1)};
     }
     if (s == 0)
         return SeriesStyle{Qt::black, Qt::SolidLine, Marker::Circle, 2.4};
-    return SeriesStyle{cycle(kSeriesColors, s - 1), cycle(kDashes, s - 1), cycle(kMarkers, s - 1), 2};
+    return SeriesStyle{seriesColor(s - 1), cycle(kDashes, s - 1), cycle(kMarkers, s - 1), 2};
 }
 
 void drawMarker(QPainter& p, QPointF at, Marker marker, const QColor& color, double r) {
@@ -78,6 +78,89 @@ void drawMarker(QPainter& p, QPointF at, Marker marker, const QColor& color, dou
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// Where the categories and values of a chart lie in its plot area.
+struct PlotScale {
+    QRectF plot;
+    double slot; // the width of one category
+    double low;  // the value at the plot's bottom ...
+    double high; // ... and at its top
+    double x(size_t i) const { return plot.left() + slot * (static_cast<double>(i) + 0.5); }
+    double y(double v) const { return plot.bottom() - (v - low) / (high - low) * plot.height(); }
+};
+
+// The series: columns side by side in each category's slot, or lines with their markers, a gap
+// (an empty or non-numeric value) breaking the line.
+void drawSeries(QPainter& p, const PlotScale& at, const ChartPicture& chart) {
+    const ChartData& data = chart.data;
+    const size_t n = data.categories.size(), count = data.series.size();
+    const double slot = at.slot;
+    for (size_t s = 0; s < count; ++s) {
+        const auto& values = data.series[s].values;
+        SeriesStyle style = styleOf(chart.kind, s, count);
+        if (chart.kind == ChartKind::Column) {
+            double barWidth = slot * 0.8 / static_cast<double>(std::max<size_t>(count, 1));
+            for (size_t i = 0; i < n && i < values.size(); ++i)
+                if (values[i] && std::isfinite(*values[i])) {
+                    double x = at.x(i) - slot * 0.4 + barWidth * static_cast<double>(s);
+                    double y0 = at.y(0), y1 = at.y(*values[i]);
+                    QRectF bar(x, std::min(y0, y1), barWidth, std::abs(y1 - y0));
+                    p.fillRect(bar, style.color);
+                    p.setPen(QPen(Qt::black, 0));
+                    p.drawRect(bar);
+                }
+            continue;
+        }
+        QPen pen(style.color, style.width, style.dash);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        QPainterPath path;
+        bool drawing = false;
+        for (size_t i = 0; i < n && i < values.size(); ++i) {
+            if (!values[i] || !std::isfinite(*values[i])) {
+                drawing = false; // a gap breaks the line
+                continue;
+            }
+            QPointF point(at.x(i), at.y(*values[i]));
+            if (drawing)
+                path.lineTo(point);
+            else
+                path.moveTo(point);
+            drawing = true;
+        }
+        p.drawPath(path);
+        double r = std::clamp(slot * 0.18, 1.5, 3.5);
+        for (size_t i = 0; i < n && i < values.size(); ++i)
+            if (values[i] && std::isfinite(*values[i]))
+                drawMarker(p, QPointF(at.x(i), at.y(*values[i])), style.marker, style.color, r);
+    }
+}
+
+// The legend in its box: one entry per series, its swatch drawn as the series is, and its name.
+void drawLegend(QPainter& p, const QRectF& box, const ChartPicture& chart, double line, double pad) {
+    const size_t count = chart.data.series.size();
+    p.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 0));
+    p.setBrush(Qt::white);
+    p.drawRect(box);
+    p.setBrush(Qt::NoBrush);
+    double y = box.top() + pad / 2;
+    for (size_t s = 0; s < count; ++s) {
+        SeriesStyle style = styleOf(chart.kind, s, count);
+        QPointF mid(box.left() + pad + line, y + line / 2);
+        if (chart.kind == ChartKind::Column) {
+            p.fillRect(QRectF(mid.x() - line * 0.5, mid.y() - line * 0.3, line, line * 0.6), style.color);
+        } else {
+            QPen pen(style.color, style.width, style.dash);
+            p.setPen(pen);
+            p.drawLine(QPointF(mid.x() - line, mid.y()), QPointF(mid.x() + line, mid.y()));
+            drawMarker(p, mid, style.marker, style.color, 3);
+        }
+        p.setPen(Qt::black);
+        p.drawText(QRectF(mid.x() + line + pad / 2, y, box.right() - mid.x() - line - pad, line),
+                   Qt::AlignLeft | Qt::AlignVCenter, qs(chart.data.series[s].name));
+        y += line + 2;
+    }
 }
 
 } // namespace
@@ -160,14 +243,11 @@ void paintChart(QPainter& p, const QRectF& area, const ChartPicture& chart) {
         p.restore();
         return;
     }
-    auto yOf = [&](double v) {
-        return plot.bottom() - (v - ticks.low) / (ticks.high - ticks.low) * plot.height();
-    };
-    auto xOf = [&](size_t i) { return plot.left() + slot * (static_cast<double>(i) + 0.5); };
+    const PlotScale at{plot, slot, ticks.low, ticks.high};
 
     // Grid and value axis.
     for (size_t k = 0; k < ticks.values.size(); ++k) {
-        double y = yOf(ticks.values[k]);
+        double y = at.y(ticks.values[k]);
         p.setPen(QPen(ticks.values[k] == 0 ? QColor(0x80, 0x80, 0x80) : QColor(0xDD, 0xDD, 0xDD), 0));
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         p.setPen(Qt::black);
@@ -176,13 +256,13 @@ void paintChart(QPainter& p, const QRectF& area, const ChartPicture& chart) {
     }
     p.setPen(QPen(QColor(0xEE, 0xEE, 0xEE), 0));
     for (size_t i : shown.shown)
-        p.drawLine(QPointF(xOf(i), plot.top()), QPointF(xOf(i), plot.bottom()));
+        p.drawLine(QPointF(at.x(i), plot.top()), QPointF(at.x(i), plot.bottom()));
     p.setPen(QPen(Qt::black, 0));
     p.drawRect(plot);
 
     // Category labels and tick marks.
     for (size_t i : shown.shown) {
-        double x = xOf(i);
+        double x = at.x(i);
         p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + pad / 2));
         QString text = labels[i];
         if (shown.vertical) {
@@ -214,76 +294,14 @@ void paintChart(QPainter& p, const QRectF& area, const ChartPicture& chart) {
         p.restore();
     }
 
-    // The series.
-    size_t count = data.series.size();
     p.setClipRect(plot.adjusted(-6, -6, 6, 6));
-    for (size_t s = 0; s < count; ++s) {
-        const auto& values = data.series[s].values;
-        SeriesStyle style = styleOf(chart.kind, s, count);
-        if (chart.kind == ChartKind::Column) {
-            double barWidth = slot * 0.8 / static_cast<double>(std::max<size_t>(count, 1));
-            for (size_t i = 0; i < n && i < values.size(); ++i)
-                if (values[i] && std::isfinite(*values[i])) {
-                    double x = xOf(i) - slot * 0.4 + barWidth * static_cast<double>(s);
-                    double y0 = yOf(0), y1 = yOf(*values[i]);
-                    QRectF bar(x, std::min(y0, y1), barWidth, std::abs(y1 - y0));
-                    p.fillRect(bar, style.color);
-                    p.setPen(QPen(Qt::black, 0));
-                    p.drawRect(bar);
-                }
-            continue;
-        }
-        QPen pen(style.color, style.width, style.dash);
-        pen.setCapStyle(Qt::FlatCap);
-        p.setPen(pen);
-        QPainterPath path;
-        bool drawing = false;
-        for (size_t i = 0; i < n && i < values.size(); ++i) {
-            if (!values[i] || !std::isfinite(*values[i])) {
-                drawing = false; // a gap breaks the line
-                continue;
-            }
-            QPointF point(xOf(i), yOf(*values[i]));
-            if (drawing)
-                path.lineTo(point);
-            else
-                path.moveTo(point);
-            drawing = true;
-        }
-        p.drawPath(path);
-        double r = std::clamp(slot * 0.18, 1.5, 3.5);
-        for (size_t i = 0; i < n && i < values.size(); ++i)
-            if (values[i] && std::isfinite(*values[i]))
-                drawMarker(p, QPointF(xOf(i), yOf(*values[i])), style.marker, style.color, r);
-    }
+    drawSeries(p, at, chart);
     p.setClipRect(area);
-
-    // Legend.
-    if (count > 0) {
-        QRectF box(plot.right() + pad, plot.top(), legendWidth - pad,
-                   static_cast<double>(count) * (line + 2) + pad);
-        p.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 0));
-        p.setBrush(Qt::white);
-        p.drawRect(box);
-        p.setBrush(Qt::NoBrush);
-        double y = box.top() + pad / 2;
-        for (size_t s = 0; s < count; ++s) {
-            SeriesStyle style = styleOf(chart.kind, s, count);
-            QPointF mid(box.left() + pad + line, y + line / 2);
-            if (chart.kind == ChartKind::Column) {
-                p.fillRect(QRectF(mid.x() - line * 0.5, mid.y() - line * 0.3, line, line * 0.6), style.color);
-            } else {
-                QPen pen(style.color, style.width, style.dash);
-                p.setPen(pen);
-                p.drawLine(QPointF(mid.x() - line, mid.y()), QPointF(mid.x() + line, mid.y()));
-                drawMarker(p, mid, style.marker, style.color, 3);
-            }
-            p.setPen(Qt::black);
-            p.drawText(QRectF(mid.x() + line + pad / 2, y, box.right() - mid.x() - line - pad, line),
-                       Qt::AlignLeft | Qt::AlignVCenter, qs(data.series[s].name));
-            y += line + 2;
-        }
-    }
+    if (!data.series.empty())
+        drawLegend(p,
+                   QRectF(plot.right() + pad, plot.top(), legendWidth - pad,
+                          static_cast<double>(data.series.size()) * (line + 2) + pad),
+                   chart, line, pad);
     p.restore();
 }
 

@@ -86,8 +86,8 @@ private:
     const Sheet* m_shownSheet = nullptr; // the sheet in view when the fill script last looked
     bool m_mayType = false;              // it came into view and the program has asked nothing since
     int m_boxObserver = 0;
-    bool m_fromEnvironment =
-        false; // the groups come from VQ_EXCEL_FILL_SCRIPT and count towards its progress
+    // The groups come from VQ_EXCEL_FILL_SCRIPT and count towards its progress.
+    bool m_fromEnvironment = false;
     bool m_ended = false;
 };
 

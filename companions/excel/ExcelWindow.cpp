@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,7 +21,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "companions/excel/ChartView.h"
 #include "companions/excel/ExcelError.h"
@@ -31,8 +29,6 @@
 #include "companions/excel/Workbook.h"
 
 namespace vq::excel {
-
-namespace {} // namespace
 
 // The cells of one sheet for the grid: always a little larger than what is used.
 class SheetModel : public QAbstractTableModel {

@@ -37,7 +37,7 @@ std::vector<std::vector<FillEntry>> parseFillScript(const std::string& text) {
         size_t start = equals + 2 < line.size() && line[equals + 2] == ' ' ? equals + 3 : equals + 2;
         std::string value = unescapeDescriptionText(line.substr(start));
         // Refused here rather than when the window types it in, where nobody would see why.
-        if (utf16Length(value) > kMaxCellTextLength)
+        if (!fitsInCell(value))
             throw ExcelError("Fill script, line " + std::to_string(number) +
                              ": the text is longer than a cell holds (" + std::to_string(kMaxCellTextLength) +
                              " characters).");

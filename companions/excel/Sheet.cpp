@@ -42,21 +42,27 @@ size_t utf16Length(const std::string& text)
     return units;
 }
 
-int columnWidthPixels(double width)
+int columnWidthPixels(double width, double digitPixels)
 {
     if (width <= 0)
         return 0;
-    return width < 1 ? static_cast<int>(width * 12 + 0.5) : static_cast<int>(width * 7 + 0.5) + 5;
+    return width < 1 ? static_cast<int>(std::lround(width * (digitPixels + 5)))
+                     : static_cast<int>(std::lround(width * digitPixels)) + 5;
+}
+
+double columnWidthOfPixels(int pixels, double digitPixels)
+{
+    double width = pixels <= digitPixels + 5 ? pixels / (digitPixels + 5) : (pixels - 5) / digitPixels;
+    // Two decimals, as spreadsheets show a width.
+    return std::clamp(std::round(width * 100) / 100, 0.0, kMaxColumnWidth);
 }
 
 double columnWidthFromFile(double fileWidth)
 {
     if (!(fileWidth > 0))
         return 0;
-    int pixels = static_cast<int>(std::min(fileWidth, kMaxColumnWidth + 1) * 7 + 0.5);
-    double width = pixels <= 12 ? pixels / 12.0 : (pixels - 5) / 7.0;
-    // Two decimals, as spreadsheets show a width.
-    return std::min(std::round(width * 100) / 100, kMaxColumnWidth);
+    return columnWidthOfPixels(
+        static_cast<int>(std::lround(std::min(fileWidth, kMaxColumnWidth + 1) * kFileDigitPixels)));
 }
 
 void Sheet::changed()
@@ -106,8 +112,7 @@ void Sheet::putCell(int row, int col, Cell cell)
 void Sheet::setText(int row, int col, std::string text)
 {
     requireCell(row, col);
-    // A text of no more bytes than the limit has no more UTF-16 units either.
-    if (text.size() > kMaxCellTextLength && utf16Length(text) > kMaxCellTextLength)
+    if (!fitsInCell(text))
         throw ExcelError("A cell holds at most " + std::to_string(kMaxCellTextLength) + " characters.");
     // The cell is changed where it stands (one lookup, its colour and number format kept). Cells are
     // written a row at a time, so the row written last is tried first.

@@ -25,11 +25,18 @@ constexpr size_t kMaxCellTextLength = 32767;
 constexpr double kDefaultColumnWidth = 8.43;
 constexpr double kMaxColumnWidth = 255;
 
-// Pixels of a column of that width at the default font of workbook files
-// (a digit of 7 pixels, 5 pixels of padding), and the width back from the
-// width attribute of a file's column, which counts the padding in.
-int columnWidthPixels(double width);
+// Pixels of a column of that width with a digit "0" of digitPixels and 5
+// pixels of padding (a column narrower than one digit shrinks its padding
+// with it), and the width back from pixels. The default font of workbook
+// files has a digit of 7 pixels; the window passes the digit of its font.
+constexpr double kFileDigitPixels = 7;
+int columnWidthPixels(double width, double digitPixels = kFileDigitPixels);
+double columnWidthOfPixels(int pixels, double digitPixels = kFileDigitPixels);
+// The width from the width attribute of a file's column, which counts the padding in.
 double columnWidthFromFile(double fileWidth);
+
+// Rows are this many pixels high on the screen, on paper and in the charts of a saved file.
+constexpr int kSheetRowPixels = 20;
 
 struct Cell {
     std::string text;
@@ -158,5 +165,11 @@ private:
 
 // Length of a UTF-8 text in UTF-16 units.
 size_t utf16Length(const std::string& text);
+// Whether a cell holds the text: at most kMaxCellTextLength UTF-16 units. A text of no more
+// bytes than the limit has no more UTF-16 units either.
+inline bool fitsInCell(const std::string& text)
+{
+    return text.size() <= kMaxCellTextLength || utf16Length(text) <= kMaxCellTextLength;
+}
 
 } // namespace vq::excel

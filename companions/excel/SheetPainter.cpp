@@ -128,17 +128,11 @@ void SheetPainter::paintCell(QPainter& p, const QRectF& rect, int row, int col, 
 }
 
 int columnPixels(double width, const QFont& font) {
-    double digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
-    if (width <= 0)
-        return 0;
-    return width < 1 ? static_cast<int>(std::lround(width * (digit + 5)))
-                     : static_cast<int>(std::lround(width * digit)) + 5;
+    return columnWidthPixels(width, QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')));
 }
 
 double columnWidthOfPixels(int pixels, const QFont& font) {
-    double digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
-    double width = pixels <= digit + 5 ? pixels / (digit + 5) : (pixels - 5) / digit;
-    return std::clamp(std::round(width * 100) / 100, 0.0, kMaxColumnWidth);
+    return columnWidthOfPixels(pixels, QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')));
 }
 
 int paintSheetPages(QPainter& p, const Sheet& sheet, const QFont& screenFont, const QSizeF& pageSize,

@@ -66,9 +66,6 @@ private:
 // The text a cell shows: line breaks as blanks (cells do not wrap).
 QString shownCellText(const std::string& text);
 
-// Rows are this many pixels high on the screen and on paper.
-constexpr int kSheetRowPixels = 20;
-
 // Pixels of a column width at a font (its digit "0" and 5 pixels of padding), and back.
 int columnPixels(double width, const QFont& font);
 double columnWidthOfPixels(int pixels, const QFont& font);

@@ -108,7 +108,7 @@ CellRect pasteTabSeparated(Sheet& sheet, int row, int col, const std::string& te
                          cellName(row, col) + ".");
     for (const auto& r : rows)
         for (const std::string& field : r)
-            if (utf16Length(field) > kMaxCellTextLength)
+            if (!fitsInCell(field))
                 throw ExcelError("A cell holds at most " + std::to_string(kMaxCellTextLength) +
                                  " characters; the pasted block has a longer text.");
     for (size_t i = 0; i < rows.size(); ++i)

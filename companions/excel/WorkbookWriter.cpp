@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "companions/excel/ChartData.h"
 #include "companions/excel/ExcelError.h"
 #include "companions/excel/MetaSheet.h"
 #include "companions/excel/NumberText.h"
@@ -25,8 +26,6 @@ namespace vq::excel {
 
 namespace {
 
-// Default row height of a sheet, in pixels, for sizing charts.
-constexpr double kRowPixels = 20;
 constexpr double kChartWidthPixels = 480;
 constexpr double kChartHeightPixels = 288;
 
@@ -129,7 +128,6 @@ void styleSeries(lxw_chart_series* series, ChartKind kind, size_t index)
 {
     if (kind != ChartKind::Line)
         return;
-    static const lxw_color_t colors[] = {0x1F4E99, 0xC0392B, 0x278E4A, 0xE67E22, 0x8E44AD, 0x16A085, 0x7F8C8D, 0xD4AC0D};
     static const uint8_t dashes[] = {LXW_CHART_LINE_DASH_DASH, LXW_CHART_LINE_DASH_DASH_DOT, LXW_CHART_LINE_DASH_ROUND_DOT,
                                      LXW_CHART_LINE_DASH_LONG_DASH_DOT_DOT};
     static const uint8_t markers[] = {LXW_CHART_MARKER_SQUARE, LXW_CHART_MARKER_TRIANGLE, LXW_CHART_MARKER_DIAMOND,
@@ -141,7 +139,7 @@ void styleSeries(lxw_chart_series* series, ChartKind kind, size_t index)
         line.color = LXW_COLOR_BLACK;
         chart_series_set_marker_type(series, LXW_CHART_MARKER_CIRCLE);
     } else {
-        line.color = colors[(index - 1) % 8];
+        line.color = kChartSeriesColors[(index - 1) % std::size(kChartSeriesColors)];
         line.dash_type = dashes[(index - 1) % 4];
         chart_series_set_marker_type(series, markers[(index - 1) % 4]);
     }
@@ -198,7 +196,7 @@ void writeCharts(lxw_workbook* wb, lxw_worksheet* ws, const Workbook& book, cons
         for (int c = chart.col; c < chart.col + chart.widthColumns; ++c)
             widthPixels += columnWidthPixels(sheet.columnWidth(c));
         options.x_scale = widthPixels / kChartWidthPixels;
-        options.y_scale = chart.heightRows * kRowPixels / kChartHeightPixels;
+        options.y_scale = chart.heightRows * kSheetRowPixels / kChartHeightPixels;
         check(worksheet_insert_chart_opt(ws, static_cast<lxw_row_t>(chart.row - 1), static_cast<lxw_col_t>(chart.col - 1),
                                          lc, &options),
               path);

@@ -43,6 +43,6 @@ public:
 
 private:
     static constexpr UINT kInlineSlots = 4;
-    VARIANTARG
-        m_inlineSlots[kInlineSlots]; // rgvarg while the block has at most four slots (emptied when taken)
+    // rgvarg while the block has at most four slots (emptied when taken).
+    VARIANTARG m_inlineSlots[kInlineSlots];
 };

@@ -359,21 +359,28 @@ void askTheEngineer(UINT type = MB_OKCANCEL) {
     vqtest::MessageBoxRecorder answered;
     AfxMessageBox("Fill in the sheet, then press OK.", type);
 }
+
+// The template workbook copied into the folder, and a fill script there that the instances started from
+// now on read; the workbook's path.
+std::string bookWithFillScript(const vqtest::TempFolder& folder, const char* script) {
+    qtApplication();
+    std::string path = folder.file("book.xls");
+    std::filesystem::copy_file(std::string(VQ_BIN_DIR) + "/VQLT2_Result.xls", path);
+    vqtest::writeTextFile(folder.file("fill.txt"), script);
+    ::setenv("VQ_EXCEL_FILL_SCRIPT", folder.file("fill.txt").c_str(), 1);
+    return path;
+}
 } // namespace
 
 TEST(FillScript, TheEngineersEntriesAreTypedWhenTheProgramAsksWithTheirSheetInView) {
-    qtApplication();
     vqtest::TempFolder folder;
-    std::string path = folder.file("book.xls");
-    std::filesystem::copy_file(std::string(VQ_BIN_DIR) + "/VQLT2_Result.xls", path);
-    vqtest::writeTextFile(folder.file("fill.txt"), "# the input sheet\n"
-                                                   "VQLT_INPUT!B10 = 3\n"
-                                                   "VQLT_INPUT!C10 =   100\n"
-                                                   "---\n"
-                                                   "Jct_INPUT!C14 = change\\nname\n"
-                                                   "---\n"
-                                                   "Jct_INPUT!C14 = again\n");
-    ::setenv("VQ_EXCEL_FILL_SCRIPT", folder.file("fill.txt").c_str(), 1);
+    std::string path = bookWithFillScript(folder, "# the input sheet\n"
+                                                  "VQLT_INPUT!B10 = 3\n"
+                                                  "VQLT_INPUT!C10 =   100\n"
+                                                  "---\n"
+                                                  "Jct_INPUT!C14 = change\\nname\n"
+                                                  "---\n"
+                                                  "Jct_INPUT!C14 = again\n");
     CExcelWrapper excel;
     ASSERT_TRUE(excel.Create(FALSE));
     ::unsetenv("VQ_EXCEL_FILL_SCRIPT");
@@ -406,16 +413,12 @@ TEST(FillScript, TheEngineersEntriesAreTypedWhenTheProgramAsksWithTheirSheetInVi
 }
 
 TEST(FillScript, AGroupTypedByOneInstanceIsNotTypedAgainByTheNext) {
-    qtApplication();
     vqtest::TempFolder folder;
-    std::string path = folder.file("book.xls");
-    std::filesystem::copy_file(std::string(VQ_BIN_DIR) + "/VQLT2_Result.xls", path);
-    vqtest::writeTextFile(folder.file("fill.txt"), "VQLT_INPUT!B10 = 3\n"
-                                                   "---\n"
-                                                   "Jct_INPUT!C14 = first\n"
-                                                   "---\n"
-                                                   "Jct_INPUT!C14 = second\n");
-    ::setenv("VQ_EXCEL_FILL_SCRIPT", folder.file("fill.txt").c_str(), 1);
+    std::string path = bookWithFillScript(folder, "VQLT_INPUT!B10 = 3\n"
+                                                  "---\n"
+                                                  "Jct_INPUT!C14 = first\n"
+                                                  "---\n"
+                                                  "Jct_INPUT!C14 = second\n");
     // Each instance types the next group of its sheet; the program saves in between, as the steps do.
     const std::pair<const char*, const char*> shows[] = {
         {"VQLT_INPUT", "3"}, {"Jct_INPUT", "first"}, {"VQLT_INPUT", ""}, {"Jct_INPUT", "second"}};

@@ -21,6 +21,17 @@ using vqtest::Held;
 
 namespace {
 
+// The project text is refused with a message that holds the fragment.
+void expectRefused(const std::string& text, const char* fragment) {
+    Project p;
+    try {
+        readProjectText(text, p);
+        ADD_FAILURE() << "accepted: " << text;
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << text << "\n-> " << e.what();
+    }
+}
+
 // A project that uses every record of the format.
 Held<Project> fullProject() {
     Held<Project> p = vqtest::sampleVehicle();
@@ -117,16 +128,8 @@ TEST(ProjectFile, MalformedProjectsAreRefusedWithTheirPlace) {
         {"vqn\t1\nmodelproject\tM\ncavity\tC\t1\t6\t0.1\t0\nopening\tC\tC\t1\n", "two different cavities"},
         {"vqn\t1\nmodelproject\tM\ncavity\tC\t1\t6\t0.1\t0\ncavity\tname\\q\t1\t1\t0\t0\n", "line 4"},
     };
-    for (const Case& c : cases) {
-        Project p;
-        try {
-            readProjectText(c.text, p);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos)
-                << c.text << "\n-> " << e.what();
-        }
-    }
+    for (const Case& c : cases)
+        expectRefused(c.text, c.where);
 }
 
 TEST(ProjectFile, AProjectChangedOnDiskIsReadAgainUnlessItHoldsUnsavedWork) {
@@ -308,13 +311,6 @@ TEST(HandEditedFiles, EmptyTrailingFieldsMayBeLeftOutWhereTheFormatSaysSo) {
         {model + "cavity \tD\t1\t6\t0.1\t0\n", "unknown record \"cavity \""},
         {model + "cavity\tD\t1\t6\t0.1\t0\t\n", "\"cavity\" has 7 fields, expected 6"},
     };
-    for (const Case& c : cases) {
-        Project p;
-        try {
-            readProjectText(c.text, p);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-    }
+    for (const Case& c : cases)
+        expectRefused(c.text, c.message);
 }
