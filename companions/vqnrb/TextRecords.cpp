@@ -1,8 +1,6 @@
 #include "companions/vqnrb/TextRecords.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -20,21 +18,6 @@ namespace {
 
 std::string lineText(int line) {
     return "line " + std::to_string(line);
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void syncPath(const std::string& path, int flags) {
-    int fd = ::open(path.c_str(), flags);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -288,35 +271,16 @@ std::string readFile(const std::string& path) {
 }
 
 void writeFileAtomically(const std::string& path, std::string_view content) {
-    std::string folder = folderOf(path);
     std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     if (base.empty())
         throw FormatError("\"" + path + "\" names no file");
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throw FormatError("no file can be created in the folder of \"" + path + "\" (" +
-                          std::strerror(errno) + ")");
-    bool written = vq::writeWhole(fd, content.data(), content.size()) && ::fsync(fd) == 0;
-    int error = errno;
-    ::close(fd);
-    // The new file gets the old one's permissions, or the usual ones for a new file.
-    struct stat st {};
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    bool created = false;
+    if (!vq::writeFileAtomically(path, content, &created)) {
+        if (!created)
+            throw FormatError("no file can be created in the folder of \"" + path + "\" (" +
+                              std::strerror(errno) + ")");
+        throw FormatError("\"" + path + "\" cannot be written (" + std::strerror(errno) + ")");
     }
-    if (!written || ::chmod(temp.c_str(), mode) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        if (written)
-            error = errno;
-        ::unlink(temp.c_str());
-        throw FormatError("\"" + path + "\" cannot be written (" + std::strerror(error) + ")");
-    }
-    syncPath(folder, O_RDONLY | O_DIRECTORY);
 }
 
 FileStamp fileStamp(const std::string& path) {

@@ -1,7 +1,5 @@
 #include "platform/ui/WinApp.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "platform/ui/QtApp.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/Wnd.h"
+#include "platform/win32/FileWrite.h"
 #include "platform/win32/Module.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -60,16 +59,7 @@ bool writeFileWhole(const std::filesystem::path& path, const std::string& conten
         if (in && old.str() == content)
             return true;
     }
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << content;
-        if (!out)
-            return false;
-    }
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
+    return vq::writeFileAtomically(path.string(), content);
 }
 
 std::string mimeTypeOf(const CString& fileTypeId)

@@ -1,5 +1,7 @@
 #include "platform/win32/FileWrite.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +34,42 @@ bool vq::writeWhole(int fd, const void* data, size_t size) {
     if (size > 0) {
         errno = ENOSPC;
         return false;
+    }
+    return true;
+}
+
+bool vq::writeFileAtomically(const std::string& path, std::string_view content, bool* tempCreated) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + "/." + base + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (tempCreated)
+        *tempCreated = fd >= 0;
+    if (fd < 0)
+        return false;
+    bool written = writeWhole(fd, content.data(), content.size()) && ::fsync(fd) == 0;
+    int error = errno;
+    ::close(fd);
+    struct stat st {};
+    mode_t mode;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (!written || ::chmod(temp.c_str(), mode) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (written)
+            error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }

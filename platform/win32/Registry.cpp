@@ -1,8 +1,5 @@
 #include "platform/win32/Registry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -243,27 +240,7 @@ LONG writeValues(const fs::path& folder, const std::vector<Value>& values)
         }
         out << '\n';
     }
-    fs::path target = folder / kValueFile;
-    fs::path temp = folder / (std::string(kValueFile) + ".tmp" + std::to_string(::getpid()));
-    {
-        std::string text = out.str();
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        bool written = fd >= 0 && vq::writeWhole(fd, text.data(), text.size()) && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (!written) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return ERROR_CANTWRITE;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return ERROR_CANTWRITE;
-    }
-    return ERROR_SUCCESS;
+    return vq::writeFileAtomically((folder / kValueFile).string(), out.str()) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 std::vector<Value>::iterator findValue(std::vector<Value>& values, LPCSTR name)
