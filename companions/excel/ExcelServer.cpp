@@ -164,11 +164,10 @@ void ExcelServer::programAsks(const MessageBoxRequest& box)
     if ((box.type & MB_TYPEMASK) == MB_OK)
         return;
     lookAtShownSheet();
-    if (!m_mayType)
+    if (!m_mayType) // so the sheet in view is m_shownSheet
         return;
     m_mayType = false;
-    Sheet* sheet = sheetInView();
-    if (!sheet || m_fillGroups.empty() || m_fillGroups.front().front().sheet != sheet->name())
+    if (m_fillGroups.empty() || m_fillGroups.front().front().sheet != m_shownSheet->name())
         return;
     std::vector<FillEntry> group = std::move(m_fillGroups.front());
     m_fillGroups.erase(m_fillGroups.begin());
